@@ -1,0 +1,168 @@
+#include "app/App.h"
+
+#include <SDL3/SDL.h>
+
+#include "app/LogicalCanvas.h"
+#include "app/ScreenDraw.h"
+
+namespace {
+
+constexpr const char* ProductName = "Velmora Quell";
+
+// First run only: the desktop's mode picks the aspect mode and the one resolution offered.
+void DetectDesktopDisplay(Game& game)
+{
+    SDL_DisplayID display = SDL_GetPrimaryDisplay();
+    if (display == 0) {
+        int count = 0;
+        SDL_DisplayID* displays = SDL_GetDisplays(&count);
+        if (displays && count > 0) {
+            display = displays[0];
+        }
+        SDL_free(displays);
+    }
+    if (display == 0) {
+        return;
+    }
+    const SDL_DisplayMode* mode = SDL_GetDesktopDisplayMode(display);
+    if (!mode || mode->w <= 0 || mode->h <= 0) {
+        mode = SDL_GetCurrentDisplayMode(display);
+    }
+    if (!mode || mode->w <= 0 || mode->h <= 0) {
+        return;
+    }
+    const int32_t w = mode->w;
+    const int32_t h = mode->h;
+    game.AspectMode = AspectMatches(w, h, 4, 3) ? Classic4x3 : Widescreen;
+    game.resolutions.assign(1, Resolution{w, h});
+    game.resolutionIndex = 0;
+    UpdateLogicalWidth(game.AspectMode, w, h);
+}
+
+void PumpEvents(App& app)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_EVENT_QUIT) {
+            // Events still queued behind a quit are not handled.
+            app.game.running = false;
+            return;
+        }
+    }
+}
+
+} // namespace
+
+std::string WindowTitle()
+{
+    return std::string(ProductName) + " v" + VQ_VERSION_TEXT;
+}
+
+bool StartUp(App& app, const FrameClock& clock)
+{
+    Game& game = app.game;
+    SeedRandomEngine(game);
+    app.optionsLoaded = false;
+    if (!app.optionsLoaded) {
+        DetectDesktopDisplay(game);
+    }
+
+    const Resolution& selected = SelectedResolution(game);
+    UpdateLogicalWidth(game.AspectMode, selected.width, selected.height);
+    const int windowWidth = selected.width > 0 ? selected.width : 1;
+    const int windowHeight = selected.height > 0 ? selected.height : 1;
+
+    app.title = WindowTitle();
+    app.window = SDL_CreateWindow(app.title.c_str(), windowWidth, windowHeight,
+                                  game.Fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+    if (!app.window) {
+        SDL_Log("SDL_CreateWindow failed: %s", SDL_GetError());
+        return false;
+    }
+    app.renderer = SDL_CreateRenderer(app.window, nullptr);
+    if (!app.renderer) {
+        SDL_Log("SDL_CreateRenderer failed: %s", SDL_GetError());
+        SDL_DestroyWindow(app.window);
+        app.window = nullptr;
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(app.renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetWindowResizable(app.window, false);
+    ApplyLogicalPresentation(app.window, app.renderer);
+
+    SDL_HideCursor();
+
+    app.devices = InputDevices{};
+
+    // The display settings are applied here; their change makes the first step 0.
+    game.resetFrameTimer = true;
+
+    app.lastTicks = clock.ticks();
+    return true;
+}
+
+void RunFrame(App& app, const FrameClock& clock)
+{
+    Game& game = app.game;
+    app.frameStartTicks = clock.ticks();
+    PumpEvents(app);
+
+    const uint64_t now = clock.ticks();
+    const float dt = FrameTimeStep(game, app.lastTicks, now);
+
+    switch (game.screenState) {
+    case ScreenCredits:
+        AdvanceCredits(game, dt);
+        break;
+    default:
+        break;
+    }
+
+    SDL_SetRenderDrawColor(app.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(app.renderer);
+    DrawScreen(app);
+    SDL_RenderPresent(app.renderer);
+
+    CapFrame(game, clock, app.frameStartTicks);
+    app.lastTicks = now;
+}
+
+void ShutDown(App& app)
+{
+    if (app.devices.gamepad) {
+        SDL_CloseGamepad(app.devices.gamepad);
+        app.devices.gamepad = nullptr;
+    }
+    if (app.devices.joystick) {
+        SDL_CloseJoystick(app.devices.joystick);
+        app.devices.joystick = nullptr;
+    }
+    if (app.renderer) {
+        SDL_DestroyRenderer(app.renderer);
+        app.renderer = nullptr;
+    }
+    if (app.window) {
+        SDL_DestroyWindow(app.window);
+        app.window = nullptr;
+    }
+}
+
+int RunGame()
+{
+    if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMEPAD)) {
+        SDL_Log("SDL_Init failed: %s", SDL_GetError());
+        return 1;
+    }
+    const FrameClock clock = SdlFrameClock();
+    App app;
+    if (!StartUp(app, clock)) {
+        SDL_Quit();
+        return 1;
+    }
+    while (app.game.running) {
+        RunFrame(app, clock);
+    }
+    ShutDown(app);
+    SDL_Quit();
+    return 0;
+}

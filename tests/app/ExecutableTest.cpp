@@ -1,0 +1,50 @@
+// The real executable, started headless with the test's temporary HOME.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+// Waits up to timeout for the child; returns true with its status when it ended.
+bool WaitFor(pid_t pid, std::chrono::milliseconds timeout, int& status)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST(Executable, RunsFramesAndQuitsCleanlyOnSigterm)
+{
+    char* argv[] = {const_cast<char*>(VQ_GAME_EXECUTABLE), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, VQ_GAME_EXECUTABLE, nullptr, nullptr, argv, environ), 0);
+
+    int status = 0;
+    // Still running after a second: the frame loop is going.
+    ASSERT_FALSE(WaitFor(pid, std::chrono::milliseconds(1000), status)) << "exited early with " << status;
+
+    kill(pid, SIGTERM);
+    const bool ended = WaitFor(pid, std::chrono::milliseconds(2000), status);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "no shutdown within 2 s of SIGTERM";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#pragma once
+// Headless harness shared by every test program.
+#include <SDL3/SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "app/FrameLoop.h"
+#include "gfx/PackedColor.h"
+
+// A fresh folder under the system's temporary folder.
+std::filesystem::path MakeTemporaryHome();
+
+// HOME and XDG_* into home; SDL's offscreen video, software renderer and dummy audio;
+// joystick events without window focus.
+void ConfigureHeadlessEnvironment(const std::filesystem::path& home);
+
+// SDL initialised for one scope.
+class SdlSession {
+public:
+    explicit SdlSession(SDL_InitFlags flags = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMEPAD);
+    ~SdlSession();
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+};
+
+// Pixels read back from a renderer, as PackedColor values in row order.
+struct PixelImage {
+    int width = 0;
+    int height = 0;
+    std::vector<PackedColor> pixels;
+
+    PackedColor At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    // Number of pixels of exactly this colour inside the rectangle.
+    int Count(PackedColor color, int x0, int y0, int w, int h) const;
+};
+
+// An offscreen window with a software renderer. With logicalWidth > 0 the W x 720 logical
+// canvas is letterboxed into the output, as the game does.
+class HeadlessCanvas {
+public:
+    HeadlessCanvas(int outputWidth, int outputHeight, int logicalWidth = 0);
+    ~HeadlessCanvas();
+    HeadlessCanvas(const HeadlessCanvas&) = delete;
+    HeadlessCanvas& operator=(const HeadlessCanvas&) = delete;
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    bool ok() const { return window_ && renderer_; }
+
+    // Clears to opaque black.
+    void Clear();
+    // The whole viewport in output pixels; read before presenting.
+    PixelImage ReadPixels() const;
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+// A clock the tests move by hand; delays advance it too.
+struct FakeClock {
+    uint64_t now = 0;
+    std::vector<uint32_t> delays;
+};
+
+// A FrameClock that reads fake.now; each delay is recorded and moves fake.now on.
+FrameClock ClockOf(FakeClock& fake);
