@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/FrameLoop.h"
 #include "support/Headless.h"
 
@@ -41,7 +43,11 @@ TEST_P(FrameCapTest, SleepsOnlyWithoutVsync)
 
 INSTANTIATE_TEST_SUITE_P(Table, FrameCapTest,
                          testing::Values(CapCase{false, 3, {5}}, CapCase{false, 0, {8}}, CapCase{false, 7, {1}},
-                                         CapCase{false, 8, {}}, CapCase{false, 20, {}}, CapCase{true, 3, {}}));
+                                         CapCase{false, 8, {}}, CapCase{false, 20, {}}, CapCase{true, 3, {}}),
+                         [](const testing::TestParamInfo<CapCase>& info) {
+                             return std::string(info.param.vsync ? "Vsync" : "NoVsync") +
+                                    std::to_string(info.param.frameMilliseconds) + "ms";
+                         });
 
 TEST(Credits, ReturnToMenuOnceThePassedEnd)
 {

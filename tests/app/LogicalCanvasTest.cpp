@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/LogicalCanvas.h"
 
 namespace {
@@ -30,7 +32,12 @@ INSTANTIATE_TEST_SUITE_P(Table, LogicalWidthTest,
                                          WidthCase{Widescreen, 1280, 1024, 1280}, WidthCase{Classic4x3, 1024, 768, 960},
                                          WidthCase{Classic4x3, 1920, 1080, 960},
                                          // Any value other than Classic4x3 is widescreen.
-                                         WidthCase{7, 5120, 1440, 2560}));
+                                         WidthCase{7, 5120, 1440, 2560}),
+                         [](const testing::TestParamInfo<WidthCase>& info) {
+                             const WidthCase& c = info.param;
+                             return std::string(c.aspectMode == Classic4x3 ? "Classic" : "Wide") + std::to_string(c.w) +
+                                    "x" + std::to_string(c.h) + (c.aspectMode > 1 ? "Mode" + std::to_string(c.aspectMode) : "");
+                         });
 
 TEST(AspectMatches, ToleranceAndBadSizes)
 {
