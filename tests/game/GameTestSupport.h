@@ -52,11 +52,15 @@ inline Obstacle ObstacleInLane(int32_t lane, float y, int32_t type = ObstacleBar
     o.X = LaneCenterX(lane);
     o.Y = y;
     o.Type = type;
-    if (type == ObstacleBarrier) {
-        o.Width = 54.0f;
-        o.Height = 14.0f;
-        o.Hp = 4;
-        o.Score = 180;
+    const struct {
+        float width, height;
+        int32_t hp, score;
+    } kinds[] = {{54, 14, 4, 180}, {34, 18, 2, 120}, {26, 24, 3, 150}};
+    if (type >= 0 && type <= 2) {
+        o.Width = kinds[type].width;
+        o.Height = kinds[type].height;
+        o.Hp = kinds[type].hp;
+        o.Score = kinds[type].score;
     }
     return o;
 }
