@@ -238,7 +238,7 @@ TEST_F(GameplayFrame, DestroyedEnemyDropsAPickupOnALowDraw)
     game.Enemies.push_back(EnemyInLane(6, -10.0f));
     game.Bullets.push_back(PlayerBullet{LaneCenterX(6), -10.0f, 430.0f, 2.0f});
     Step(0.0f);
-    EXPECT_EQ(game.rng, reference);
+    EXPECT_TRUE(game.rng == reference);
     ASSERT_EQ(game.Items.size(), 1u);
     EXPECT_EQ(game.Items[0].Lane, 6);
     EXPECT_EQ(game.Items[0].Y, -18.0f); // destroyed above the canvas
@@ -533,7 +533,7 @@ TEST_P(EnemyVolleyTest, FollowsCurrentHealth)
         EXPECT_EQ(b.Damage, c.damage);
     }
     EXPECT_FLOAT_EQ(game.Enemies[0].FireCooldown, wait);
-    EXPECT_EQ(game.rng, reference);
+    EXPECT_TRUE(game.rng == reference);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EnemyVolleyTest,
@@ -578,7 +578,7 @@ TEST_F(GameplayFrame, LaneDecisionStepsTowardThePlayer)
     EXPECT_EQ(game.Enemies[0].Lane, 2);
     EXPECT_EQ(game.Enemies[0].X, LaneCenterX(2));
     EXPECT_EQ(game.Enemies[0].AiTimer, aiTimer);
-    EXPECT_EQ(game.rng, reference);
+    EXPECT_TRUE(game.rng == reference);
 }
 
 TEST_F(GameplayFrame, LaneChangeBlockedByObstacleOrSnapshotEnemy)
@@ -649,14 +649,14 @@ TEST_F(GameplayFrame, WaterStageDrawsANewFlowAndTheNextKeepsIt)
     EXPECT_EQ(game.StageTransition, 0.0f);
     EXPECT_EQ(game.WaterFlowDirection, flow);
     EXPECT_EQ(game.PreviousWaterFlowDirection, 1);
-    EXPECT_EQ(game.rng, reference);
+    EXPECT_TRUE(game.rng == reference);
 
     game.GameTime = 51.99f;
     Step(0.02f);
     EXPECT_EQ(game.Stage, 3);
     EXPECT_EQ(game.WaterFlowDirection, flow);
     EXPECT_EQ(game.PreviousWaterFlowDirection, flow);
-    EXPECT_EQ(game.rng, reference);
+    EXPECT_TRUE(game.rng == reference);
 }
 
 TEST_F(GameplayFrame, StageTwoStartsExactlyAtTwentySixSeconds)

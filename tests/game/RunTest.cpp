@@ -55,7 +55,7 @@ TEST(StartNewRun, PutsEveryRunFieldToItsStart)
     EXPECT_EQ(game.PreviousStage, 1);
     EXPECT_EQ(game.WaterFlowDirection, direction);
     EXPECT_EQ(game.PreviousWaterFlowDirection, direction);
-    EXPECT_EQ(game.rng, reference); // exactly one coin
+    EXPECT_TRUE(game.rng == reference); // exactly one coin
     EXPECT_EQ(game.CurrentScrollSpeed, 120.0f);
     EXPECT_EQ(game.StageTransition, 1.0f);
     EXPECT_EQ(game.SpawnTimer, 0.0f);

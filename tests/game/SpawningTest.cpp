@@ -66,7 +66,7 @@ TEST(ShuffledLaneOrder, PermutationFromFourDraws)
         EXPECT_EQ(*std::min_element(lanes.begin(), lanes.end()), 0);
         EXPECT_EQ(*std::max_element(lanes.begin(), lanes.end()), 8);
     }
-    EXPECT_EQ(rng, reference);
+    EXPECT_TRUE(rng == reference);
 }
 
 TEST(ShuffledLaneOrder, EveryLaneEquallyLikelyInEveryPlace)
@@ -213,7 +213,7 @@ TEST(SpawnItem, DropTakesOnlyTheTypeDrawAndFallsBackToNextLane)
     RandomUniform(reference);
 
     SpawnItem(game, 624.0f, 300.0f); // halfway between lanes 3 and 4: 3 first, then 2
-    EXPECT_EQ(game.rng, reference);
+    EXPECT_TRUE(game.rng == reference);
     ASSERT_EQ(game.Items.size(), 1u);
     EXPECT_EQ(game.Items[0].Lane, 2);
     EXPECT_EQ(game.Items[0].X, 575.0f);
@@ -232,7 +232,7 @@ TEST(SpawnItem, TimedPickupDrawsTypeThenLaneOrder)
     const int32_t type = ChooseItemType(game, r * (w[0] + w[1] + w[2] + w[3]));
 
     SpawnItem(game, -1.0f, -1.0f);
-    EXPECT_EQ(game.rng, reference);
+    EXPECT_TRUE(game.rng == reference);
     ASSERT_EQ(game.Items.size(), 1u);
     EXPECT_EQ(game.Items[0].Lane, order[0]);
     EXPECT_EQ(game.Items[0].Type, type);
@@ -257,7 +257,7 @@ TEST(SpawnItem, EveryLaneBlockedAddsNothingButUsesDraws)
     ReferenceLaneOrder(reference);
     SpawnItem(game, -1.0f, -1.0f);
     EXPECT_TRUE(game.Items.empty());
-    EXPECT_EQ(game.rng, reference);
+    EXPECT_TRUE(game.rng == reference);
 }
 
 TEST(Spawning, EveryLaneBlockedStillSetsNewIntervals)
@@ -303,7 +303,7 @@ TEST_P(EnemySpawnTest, KindFieldsLaneAndIntervalFromTheDocumentedDraws)
         const float interval = RandomUniform(reference, 0.72f, 1.2f) * c.interval;
 
         UpdateSpawning(game, 0.0f);
-        ASSERT_EQ(game.rng, reference);
+        ASSERT_TRUE(game.rng == reference);
         ASSERT_EQ(game.Enemies.size(), 1u);
         const Enemy& e = game.Enemies[0];
         const bool heavy = u >= 0.66f && c.stage > 2;
@@ -374,7 +374,7 @@ TEST_P(ObstacleSpawnTest, TypeTableLaneAndInterval)
         const float interval = RandomUniform(reference, 0.85f, 1.35f) * c.interval;
 
         UpdateSpawning(game, 0.0f);
-        ASSERT_EQ(game.rng, reference);
+        ASSERT_TRUE(game.rng == reference);
         ASSERT_EQ(game.Obstacles.size(), 1u);
         const Obstacle& o = game.Obstacles[0];
         const int32_t type = u < 0.5f ? ObstacleBarrier : (u < 0.82f ? ObstacleLog : ObstacleRock);
