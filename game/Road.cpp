@@ -35,15 +35,6 @@ int64_t StagePoints(int32_t base, int32_t stage)
     return std::max<int64_t>(static_cast<int64_t>(points), 1);
 }
 
-bool CircleHitsRect(float cx, float cy, float radius, float rx, float ry, float w, float h)
-{
-    const float nx = std::min(rx + w * 0.5f, std::max(rx - w * 0.5f, cx));
-    const float ny = std::min(ry + h * 0.5f, std::max(ry - h * 0.5f, cy));
-    const float dx = cx - nx;
-    const float dy = cy - ny;
-    return radius * radius >= dx * dx + dy * dy;
-}
-
 bool IsSpawnPointFree(const Game& game, float x, float y, float radius)
 {
     const float r = radius + 4.0f;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 struct Game;
@@ -39,7 +40,15 @@ float StageScrollSpeed(int32_t stage);
 // Points for something worth `base` on this stage: 0 below 1, else base x (1 + 0.06 per stage, at most 2.5), >= 1.
 int64_t StagePoints(int32_t base, int32_t stage);
 // Whether a circle touches (or lies in) the axis-aligned rectangle given by centre and size.
-bool CircleHitsRect(float cx, float cy, float radius, float rx, float ry, float w, float h);
+// Inline: the collision walks call it for every shot, enemy and obstacle pair.
+inline bool CircleHitsRect(float cx, float cy, float radius, float rx, float ry, float w, float h)
+{
+    const float nx = std::min(rx + w * 0.5f, std::max(rx - w * 0.5f, cx));
+    const float ny = std::min(ry + h * 0.5f, std::max(ry - h * 0.5f, cy));
+    const float dx = cx - nx;
+    const float dy = cy - ny;
+    return radius * radius >= dx * dx + dy * dy;
+}
 // Whether a new round thing of this radius may appear at (x, y) without crowding enemies, obstacles or pickups.
 bool IsSpawnPointFree(const Game& game, float x, float y, float radius);
 // Clamps every lane number and snaps player, enemies, obstacles and pickups to the current lane centres.
