@@ -2,8 +2,12 @@
 
 #include <SDL3/SDL.h>
 
+#include "app/ControllerDevices.h"
+#include "app/GameplayPolling.h"
+#include "app/InputEvents.h"
 #include "app/LogicalCanvas.h"
 #include "app/ScreenDraw.h"
+#include "game/Gameplay.h"
 
 namespace {
 
@@ -48,6 +52,7 @@ void PumpEvents(App& app)
             app.game.running = false;
             return;
         }
+        HandleInputEvent(app.game, app.devices, app.window, app.renderer, event);
     }
 }
 
@@ -93,6 +98,7 @@ bool StartUp(App& app, const FrameClock& clock)
     SDL_HideCursor();
 
     app.devices = InputDevices{};
+    OpenInputDevices(app.devices);
 
     // The display settings are applied here; their change makes the first step 0.
     game.resetFrameTimer = true;
@@ -110,7 +116,11 @@ void RunFrame(App& app, const FrameClock& clock)
     const uint64_t now = clock.ticks();
     const float dt = FrameTimeStep(game, app.lastTicks, now);
 
+    const bool* keyboardState = SDL_GetKeyboardState(nullptr);
     switch (game.screenState) {
+    case ScreenPlaying:
+        UpdateGameplay(game, dt, PollGameplayInput(game, keyboardState, app.devices));
+        break;
     case ScreenCredits:
         AdvanceCredits(game, dt);
         break;
