@@ -4,6 +4,7 @@
 
 #include "app/BindingEdit.h"
 #include "app/ControllerDevices.h"
+#include "app/ControllerKeys.h"
 #include "app/Game.h"
 #include "app/KeyGroups.h"
 #include "app/ScreenKeys.h"
@@ -39,62 +40,6 @@ void EndCapture(Game& game)
 {
     game.captureActive = false;
     game.captureDevice = CaptureNone;
-}
-
-// The controller heal button stands for the keyboard heal key, which only play listens to.
-uint32_t HealKeyFor(const Game& game)
-{
-    return game.screenState == ScreenPlaying ? KeyboardBinding(game.keyboardBindings, KeyboardAction::Heal) : 0;
-}
-
-// Back never sends Escape when it shares its button with fire or bomb, so firing cannot pause or leave a menu.
-uint32_t BackKeyFor(const ControllerBindings& table, int32_t button)
-{
-    const bool sharesAction = button == ControllerBinding(table, ControllerAction::Fire) ||
-                              button == ControllerBinding(table, ControllerAction::Bomb);
-    return sharesAction ? 0 : KeyEscape;
-}
-
-uint32_t TranslateGamepadButton(const Game& game, int32_t button)
-{
-    const auto& pad = game.gamepadBindings;
-    switch (button) {
-    case SDL_GAMEPAD_BUTTON_DPAD_UP:
-        return KeyUp;
-    case SDL_GAMEPAD_BUTTON_DPAD_DOWN:
-        return KeyDown;
-    case SDL_GAMEPAD_BUTTON_DPAD_LEFT:
-        return KeyLeft;
-    case SDL_GAMEPAD_BUTTON_DPAD_RIGHT:
-        return KeyRight;
-    default:
-        break;
-    }
-    if (button == ControllerBinding(pad, ControllerAction::Heal)) {
-        return HealKeyFor(game);
-    }
-    if (button == ControllerBinding(pad, ControllerAction::Confirm) || button == SDL_GAMEPAD_BUTTON_START) {
-        return KeyReturn;
-    }
-    if (button == ControllerBinding(pad, ControllerAction::Back) || button == SDL_GAMEPAD_BUTTON_BACK) {
-        return BackKeyFor(pad, button);
-    }
-    return 0;
-}
-
-uint32_t TranslateJoystickButton(const Game& game, int32_t button)
-{
-    const auto& stick = game.joystickBindings;
-    if (button == ControllerBinding(stick, ControllerAction::Heal)) {
-        return HealKeyFor(game);
-    }
-    if (button == ControllerBinding(stick, ControllerAction::Confirm)) {
-        return KeyReturn;
-    }
-    if (button == ControllerBinding(stick, ControllerAction::Back)) {
-        return BackKeyFor(stick, button);
-    }
-    return 0;
 }
 
 void OnGamepadAdded(const EventContext& c, SDL_JoystickID id)
@@ -153,7 +98,7 @@ void OnGamepadButton(const EventContext& c, const SDL_GamepadButtonEvent& e)
             return;
         }
     }
-    c.SendKey(TranslateGamepadButton(game, button));
+    c.SendKey(GamepadButtonKey(game, button));
 }
 
 void OnGamepadAxis(const EventContext& c, const SDL_GamepadAxisEvent& e)
@@ -183,7 +128,7 @@ void OnJoystickButton(const EventContext& c, const SDL_JoyButtonEvent& e)
         return;
     }
     // Without START, the joystick's Back button also pauses during play.
-    c.SendKey(TranslateJoystickButton(game, button));
+    c.SendKey(JoystickButtonKey(game, button));
 }
 
 void OnJoystickHat(const EventContext& c, const SDL_JoyHatEvent& e)
@@ -191,16 +136,7 @@ void OnJoystickHat(const EventContext& c, const SDL_JoyHatEvent& e)
     if (!FromOpenJoystick(c.devices, e.which) || c.game.screenState == ScreenPlaying) {
         return;
     }
-    // Vertical wins on a diagonal.
-    if (e.value & SDL_HAT_UP) {
-        c.SendKey(KeyUp);
-    } else if (e.value & SDL_HAT_DOWN) {
-        c.SendKey(KeyDown);
-    } else if (e.value & SDL_HAT_LEFT) {
-        c.SendKey(KeyLeft);
-    } else if (e.value & SDL_HAT_RIGHT) {
-        c.SendKey(KeyRight);
-    }
+    c.SendKey(HatKey(e.value));
 }
 
 void OnJoystickAxis(const EventContext& c, const SDL_JoyAxisEvent& e)
