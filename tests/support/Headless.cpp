@@ -28,6 +28,8 @@ void ConfigureHeadlessEnvironment(const std::filesystem::path& home)
     setenv("SDL_VIDEO_DRIVER", "offscreen", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_AUDIO_DRIVER", "dummy", 1);
+    // The window framebuffer stays in plain memory: no GPU driver is loaded behind the software renderer.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     // The offscreen driver never gives a window focus.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
 }
