@@ -4,6 +4,8 @@
 
 #include "app/LogicalCanvas.h"
 #include "app/ScreenDraw.h"
+#include "gfx/SpriteAtlas.h"
+#include "gfx/WindowIcon.h"
 
 namespace {
 
@@ -90,6 +92,18 @@ bool StartUp(App& app, const FrameClock& clock)
     SDL_SetWindowResizable(app.window, false);
     ApplyLogicalPresentation(app.window, app.renderer);
 
+    if (!BuildTextureAtlas(app.renderer)) {
+        SDL_Log("BuildTextureAtlas failed: %s", SDL_GetError());
+        SDL_DestroyRenderer(app.renderer);
+        app.renderer = nullptr;
+        SDL_DestroyWindow(app.window);
+        app.window = nullptr;
+        return false;
+    }
+    if (!SetWindowIconFromAtlas(app.window, app.renderer)) {
+        SDL_Log("SetWindowIconFromAtlas failed: %s", SDL_GetError());
+    }
+
     SDL_HideCursor();
 
     app.devices = InputDevices{};
@@ -137,6 +151,7 @@ void ShutDown(App& app)
         SDL_CloseJoystick(app.devices.joystick);
         app.devices.joystick = nullptr;
     }
+    DestroyTextureAtlas();
     if (app.renderer) {
         SDL_DestroyRenderer(app.renderer);
         app.renderer = nullptr;
