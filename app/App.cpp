@@ -8,6 +8,8 @@
 #include "app/LogicalCanvas.h"
 #include "app/ScreenDraw.h"
 #include "game/Gameplay.h"
+#include "gfx/SpriteAtlas.h"
+#include "gfx/WindowIcon.h"
 
 namespace {
 
@@ -95,6 +97,18 @@ bool StartUp(App& app, const FrameClock& clock)
     SDL_SetWindowResizable(app.window, false);
     ApplyLogicalPresentation(app.window, app.renderer);
 
+    if (!BuildTextureAtlas(app.renderer)) {
+        SDL_Log("BuildTextureAtlas failed: %s", SDL_GetError());
+        SDL_DestroyRenderer(app.renderer);
+        app.renderer = nullptr;
+        SDL_DestroyWindow(app.window);
+        app.window = nullptr;
+        return false;
+    }
+    if (!SetWindowIconFromAtlas(app.window, app.renderer)) {
+        SDL_Log("SetWindowIconFromAtlas failed: %s", SDL_GetError());
+    }
+
     SDL_HideCursor();
 
     app.devices = InputDevices{};
@@ -147,6 +161,7 @@ void ShutDown(App& app)
         SDL_CloseJoystick(app.devices.joystick);
         app.devices.joystick = nullptr;
     }
+    DestroyTextureAtlas();
     if (app.renderer) {
         SDL_DestroyRenderer(app.renderer);
         app.renderer = nullptr;
