@@ -4,6 +4,7 @@
 
 #include "VirtualControllers.h"
 #include "app/App.h"
+#include "game/Run.h"
 #include "support/Headless.h"
 
 namespace {
@@ -75,6 +76,31 @@ TEST_F(FrameInput, AKeyPressStartsARunThatThePolledPadSteers)
     const float pausedAt = app.game.GameTime;
     Frame();
     EXPECT_EQ(app.game.GameTime, pausedAt) << "a paused run stands still";
+}
+
+TEST_F(FrameInput, KeyboardAloneGoesFromTheTitleToGameOverAndBack)
+{
+    Start();
+    PushKey(SDL_SCANCODE_SPACE); // NEW GAME
+    Frame();
+    ASSERT_EQ(app.game.screenState, ScreenPlaying);
+
+    // The last stock is lost; Escape cannot pause the death countdown.
+    app.game.Player.Stocks = 0;
+    app.game.InvulnerabilityTimer = 0.0f;
+    DamagePlayer(app.game, 1000);
+    ASSERT_TRUE(app.game.playerDying);
+    PushKey(SDL_SCANCODE_ESCAPE);
+    for (int i = 0; i < 120 && app.game.screenState == ScreenPlaying; ++i) {
+        Frame();
+    }
+    ASSERT_EQ(app.game.screenState, ScreenGameOver);
+
+    PushKey(SDL_SCANCODE_RETURN);
+    Frame();
+    EXPECT_EQ(app.game.screenState, ScreenMainMenu);
+    EXPECT_EQ(app.game.mainMenuSelection, 0u);
+    EXPECT_FALSE(app.game.HasRunState) << "a lost run offers no CONTINUE GAME";
 }
 
 TEST_F(FrameInput, EscapeOnTheTitleMenuEndsTheLoop)
