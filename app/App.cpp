@@ -2,8 +2,14 @@
 
 #include <SDL3/SDL.h>
 
+#include "app/ControllerDevices.h"
+#include "app/GameplayPolling.h"
+#include "app/InputEvents.h"
 #include "app/LogicalCanvas.h"
 #include "app/ScreenDraw.h"
+#include "game/Gameplay.h"
+#include "gfx/SpriteAtlas.h"
+#include "gfx/WindowIcon.h"
 
 namespace {
 
@@ -48,6 +54,7 @@ void PumpEvents(App& app)
             app.game.running = false;
             return;
         }
+        HandleInputEvent(app.game, app.devices, app.window, app.renderer, event);
     }
 }
 
@@ -90,9 +97,22 @@ bool StartUp(App& app, const FrameClock& clock)
     SDL_SetWindowResizable(app.window, false);
     ApplyLogicalPresentation(app.window, app.renderer);
 
+    if (!BuildTextureAtlas(app.renderer)) {
+        SDL_Log("BuildTextureAtlas failed: %s", SDL_GetError());
+        SDL_DestroyRenderer(app.renderer);
+        app.renderer = nullptr;
+        SDL_DestroyWindow(app.window);
+        app.window = nullptr;
+        return false;
+    }
+    if (!SetWindowIconFromAtlas(app.window, app.renderer)) {
+        SDL_Log("SetWindowIconFromAtlas failed: %s", SDL_GetError());
+    }
+
     SDL_HideCursor();
 
     app.devices = InputDevices{};
+    OpenInputDevices(app.devices);
 
     // The display settings are applied here; their change makes the first step 0.
     game.resetFrameTimer = true;
@@ -110,7 +130,11 @@ void RunFrame(App& app, const FrameClock& clock)
     const uint64_t now = clock.ticks();
     const float dt = FrameTimeStep(game, app.lastTicks, now);
 
+    const bool* keyboardState = SDL_GetKeyboardState(nullptr);
     switch (game.screenState) {
+    case ScreenPlaying:
+        UpdateGameplay(game, dt, PollGameplayInput(game, keyboardState, app.devices));
+        break;
     case ScreenCredits:
         AdvanceCredits(game, dt);
         break;
@@ -137,6 +161,7 @@ void ShutDown(App& app)
         SDL_CloseJoystick(app.devices.joystick);
         app.devices.joystick = nullptr;
     }
+    DestroyTextureAtlas();
     if (app.renderer) {
         SDL_DestroyRenderer(app.renderer);
         app.renderer = nullptr;

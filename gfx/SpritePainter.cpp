@@ -1,0 +1,38 @@
+#include "gfx/SpritePainter.h"
+
+#include <SDL3/SDL.h>
+
+#include <array>
+
+#include "gfx/Primitives.h"
+#include "gfx/SpriteArt.h"
+
+namespace {
+// No sprite has more runs of one colour than there are in a whole 16 x 16 picture.
+constexpr size_t MaxRunsOfOneColour = size_t(SpriteSize) * size_t(SpriteSize) / 2;
+} // namespace
+
+void PaintRun(const PaintOrigin& origin, int x, int y, int w, PackedColor color)
+{
+    FillRect(origin.renderer, origin.x + float(x), origin.y + float(y), float(w), 1.0f, color);
+}
+
+void PaintSprite(SDL_Renderer* renderer, SpriteId id, float x, float y)
+{
+    const SpriteDefinition sprite = SpriteDefinitionOf(id);
+    // The runs never overlap and are opaque, so painting them a colour at a time, in one batch
+    // each, gives the same pixels as painting them one by one.
+    std::array<SDL_FRect, MaxRunsOfOneColour> batch;
+    for (size_t colour = 0; colour < sprite.palette.size(); ++colour) {
+        size_t count = 0;
+        for (const SpriteRun& run : sprite.runs) {
+            if (run.colour == colour && count < batch.size()) {
+                batch[count++] = SDL_FRect{x + float(run.x), y + float(run.y), float(run.w), 1.0f};
+            }
+        }
+        if (count > 0) {
+            SetDrawColor(renderer, sprite.palette[colour]);
+            SDL_RenderFillRects(renderer, batch.data(), int(count));
+        }
+    }
+}

@@ -1,0 +1,3 @@
+#include "persist/LocalizationState.h"
+
+LocalizationRecord LocalizationState;
