@@ -40,6 +40,10 @@ int32_t WholeAtLeastOne(float value)
     return rounded >= 1.0f ? int32_t(std::min(rounded, 1.0e6f)) : 1;
 }
 
+// The road and ground tiles cover their whole cell with opaque pixels: copied without blending
+// they give the same pixels, and the renderer's plain scaled copy is about twice as fast.
+bool IsOpaqueTile(SpriteId sprite) { return sprite >= SpriteRoad && sprite <= SpriteGroundGrass; }
+
 SpriteId GroundTile(RoadTheme theme)
 {
     switch (theme) {
@@ -92,6 +96,11 @@ void DrawTiled(SDL_Renderer* renderer, SpriteId sprite, float x, float y, float 
         SDL_GetRenderClipRect(renderer, &savedClip);
     }
     SDL_SetRenderClipRect(renderer, &clip);
+    SDL_BlendMode atlasBlend = SDL_BLENDMODE_BLEND;
+    const bool plainCopy = IsOpaqueTile(sprite) && SDL_GetTextureBlendMode(SpriteAtlas.texture, &atlasBlend);
+    if (plainCopy) {
+        SDL_SetTextureBlendMode(SpriteAtlas.texture, SDL_BLENDMODE_NONE);
+    }
 
     const int px = WrapPhase(ox, tw);
     const int py = WrapPhase(oy, th);
@@ -103,6 +112,9 @@ void DrawTiled(SDL_Renderer* renderer, SpriteId sprite, float x, float y, float 
         }
     }
 
+    if (plainCopy) {
+        SDL_SetTextureBlendMode(SpriteAtlas.texture, atlasBlend);
+    }
     SDL_SetRenderClipRect(renderer, clipWasOn ? &savedClip : nullptr);
 }
 

@@ -53,6 +53,30 @@ TEST_F(RoadDrawTest, TilePhaseFollowsTheOffsetModuloTheTileSize)
     EXPECT_GT(DifferingPixels(left, base), 0) << "the road tile must show a shift at all";
 }
 
+TEST_F(RoadDrawTest, EveryTileIsOneBlendedAtlasCopyOfItsCell)
+{
+    // Over red, so that a transparent or half-transparent tile pixel would show.
+    for (SpriteId tile : {SpriteRoad, SpriteBridgeRoad, SpriteGroundSoil, SpriteGroundWater, SpriteGroundEarth,
+                          SpriteGroundGrass, SpriteBushGrass}) {
+        const PixelImage tiled = Drawn([&](SDL_Renderer* r) {
+            FillRect(r, 0, 0, 100, 100, Red);
+            DrawTiled(r, tile, 10, 20, 32, 32, 0, 0, 2.0f);
+        });
+        const PixelImage copied = Drawn([&](SDL_Renderer* r) {
+            FillRect(r, 0, 0, 100, 100, Red);
+            const SDL_Rect clip{10, 20, 32, 32};
+            SDL_SetRenderClipRect(r, &clip);
+            const SDL_FRect to{10, 20, 32, 33};
+            SDL_RenderTexture(r, SpriteAtlas.texture, &SpriteAtlas.rects[tile], &to);
+            SDL_SetRenderClipRect(r, nullptr);
+        });
+        EXPECT_EQ(DifferingPixels(tiled, copied, 0, 0, 100, 100), 0) << "sprite " << tile;
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        SDL_GetTextureBlendMode(SpriteAtlas.texture, &mode);
+        EXPECT_EQ(mode, SDL_BLENDMODE_BLEND) << "the atlas keeps its blending";
+    }
+}
+
 TEST_F(RoadDrawTest, TilesCoverTheRoundedOutBandAndNothingElse)
 {
     const PixelImage image = Drawn([](SDL_Renderer* r) {

@@ -1,0 +1,208 @@
+// One whole playing frame of a crowded late stage on the software renderer, against an empty
+// frame (clear and present) measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <SDL3/SDL.h>
+
+#include <chrono>
+
+#include "app/Game.h"
+#include "app/LogicalCanvas.h"
+#include "game/Gameplay.h"
+#include "game/Road.h"
+#include "game/Run.h"
+#include "gfx/GameplayDraw.h"
+#include "gfx/SpriteAtlas.h"
+
+namespace {
+
+constexpr int32_t LateStage = 30; // a water stage of the fourth cycle, coming from another water stage
+constexpr float FrameSeconds = 1.0f / 60.0f;
+
+// A hidden 1280 x 720 window with the software renderer and the atlas, as the game draws.
+struct FrameCanvas {
+    FrameCanvas()
+    {
+        SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl = SDL_Init(SDL_INIT_VIDEO);
+        window = sdl ? SDL_CreateWindow("frame bench", 1280, 720, SDL_WINDOW_HIDDEN) : nullptr;
+        renderer = window ? SDL_CreateRenderer(window, "software") : nullptr;
+        if (renderer) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderLogicalPresentation(renderer, 1280, 720, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+            atlas = BuildTextureAtlas(renderer);
+        }
+    }
+    ~FrameCanvas()
+    {
+        DestroyTextureAtlas();
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        if (sdl) {
+            SDL_Quit();
+        }
+    }
+    bool ok() const { return atlas; }
+
+    bool sdl = false;
+    bool atlas = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+// A late stage at its busiest: the road full of enemies, obstacles, pickups and shots, a field
+// of explosions, both powers on, a theme change half-way and the bomb's shock wave.
+void BuildCrowdedLateStage(Game& game)
+{
+    LogicalWidth = 1280;
+    game.rng.seed(4242);
+    StartNewRun(game);
+    game.Stage = LateStage;
+    game.PreviousStage = LateStage - 1;
+    game.GameTime = float(LateStage - 1) * 26.0f + 0.5f;
+    game.CurrentScrollSpeed = StageScrollSpeed(LateStage);
+    game.RoadScroll = 93000.0f;
+    game.StageTransition = 0.45f;
+    game.WaterFlowDirection = -1;
+    game.Score = 1234567;
+    game.HighScore = 2345678;
+    game.FirstAidKits = 2;
+    game.InvincibilityPowerTimer = 5.0f;
+    game.DualWeaponPowerTimer = 5.0f;
+    game.SpecialActive = true;
+    game.SpecialTimer = 0.3f;
+    game.SpawnTimer = 10.0f;
+    game.ItemSpawnTimer = 10.0f;
+    game.ObstacleSpawnTimer = 10.0f;
+    for (int i = 0; i < 40; ++i) {
+        Enemy e;
+        e.Lane = i % LaneCount;
+        e.X = LaneCenterX(e.Lane);
+        e.Y = float(i / LaneCount) * 140.0f + float(i % 3) * 11.0f;
+        e.Speed = 300.0f;
+        e.Hp = 1 + i % 2;
+        e.Radius = e.Hp > 1 ? 9.5f : 8.0f;
+        e.HitFlash = i % 4 == 0 ? 0.08f : 0.0f;
+        e.AiTimer = 0.3f;
+        e.FireCooldown = i % 5 == 0 ? 0.0f : 0.8f;
+        game.Enemies.push_back(e);
+    }
+    for (int i = 0; i < 20; ++i) {
+        Obstacle o;
+        o.Lane = (i * 4) % LaneCount;
+        o.X = LaneCenterX(o.Lane);
+        o.Y = 60.0f + float(i) * 30.0f;
+        o.Type = i % 3;
+        o.Hp = 3;
+        o.HitFlash = i % 3 == 0 ? 0.05f : 0.0f;
+        game.Obstacles.push_back(o);
+    }
+    for (int i = 0; i < 8; ++i) {
+        Pickup p;
+        p.Lane = (i * 2) % LaneCount;
+        p.X = LaneCenterX(p.Lane);
+        p.Y = 40.0f + float(i) * 80.0f;
+        p.Type = i % 4;
+        game.Items.push_back(p);
+    }
+    for (int i = 0; i < 60; ++i) {
+        game.Bullets.push_back(PlayerBullet{LaneCenterX(i % LaneCount), 650.0f - float(i) * 10.0f, 430.0f, 2.0f});
+    }
+    for (int i = 0; i < 120; ++i) {
+        game.EnemyBullets.push_back(EnemyBullet{LaneCenterX(i % LaneCount), float(i) * 5.0f, 350.0f, 2.0f, 10});
+    }
+    for (int i = 0; i < 150; ++i) {
+        AddExplosion(game, 500.0f + float(i), float(i) * 4.0f, 0.5f, 20.0f + float(i % 5) * 8.0f,
+                     MakePackedColor(255, 200, 100, 230));
+        game.Explosions.back().Age = float(i % 10) * 0.04f;
+    }
+}
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void EmptyFrame(SDL_Renderer* renderer)
+{
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+}
+
+// Each iteration times an empty frame and a whole crowded frame from the same state; the reported
+// time is the whole frame's, and "ratio" says how many empty frames it costs.
+void BM_CrowdedLateStageFrame(benchmark::State& state)
+{
+    FrameCanvas canvas;
+    if (!canvas.ok()) {
+        state.SkipWithError("no software renderer with an atlas");
+        return;
+    }
+    Game game;
+    const GameplayInput input{false, true, true, false};
+    double emptyTotal = 0.0;
+    double frameTotal = 0.0;
+    for (auto _ : state) {
+        BuildCrowdedLateStage(game);
+
+        auto start = std::chrono::steady_clock::now();
+        EmptyFrame(canvas.renderer);
+        emptyTotal += Seconds(std::chrono::steady_clock::now() - start);
+
+        start = std::chrono::steady_clock::now();
+        UpdateGameplay(game, FrameSeconds, input);
+        SDL_SetRenderDrawColor(canvas.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(canvas.renderer);
+        DrawGameplay(canvas.renderer, game);
+        SDL_RenderPresent(canvas.renderer);
+        const double frame = Seconds(std::chrono::steady_clock::now() - start);
+        frameTotal += frame;
+        state.SetIterationTime(frame);
+    }
+    const double iterations = double(state.iterations());
+    state.counters["empty_us"] = emptyTotal / iterations * 1e6;
+    state.counters["frame_us"] = frameTotal / iterations * 1e6;
+    state.counters["ratio"] = emptyTotal > 0.0 ? frameTotal / emptyTotal : 0.0;
+    state.counters["entities"] = double(game.Enemies.size() + game.Obstacles.size() + game.Items.size() +
+                                        game.Bullets.size() + game.EnemyBullets.size() + game.Explosions.size());
+}
+BENCHMARK(BM_CrowdedLateStageFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The draw alone, from a state that stays the same.
+void BM_DrawCrowdedLateStage(benchmark::State& state)
+{
+    FrameCanvas canvas;
+    if (!canvas.ok()) {
+        state.SkipWithError("no software renderer with an atlas");
+        return;
+    }
+    Game game;
+    BuildCrowdedLateStage(game);
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(canvas.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(canvas.renderer);
+        DrawGameplay(canvas.renderer, game);
+        SDL_RenderPresent(canvas.renderer);
+    }
+}
+BENCHMARK(BM_DrawCrowdedLateStage)->Unit(benchmark::kMicrosecond);
+
+// Clear and present only: the floor every frame pays.
+void BM_EmptyFrame(benchmark::State& state)
+{
+    FrameCanvas canvas;
+    if (!canvas.ok()) {
+        state.SkipWithError("no software renderer with an atlas");
+        return;
+    }
+    for (auto _ : state) {
+        EmptyFrame(canvas.renderer);
+    }
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
