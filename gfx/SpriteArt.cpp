@@ -149,7 +149,7 @@ constexpr std::array PlayerDualPalette = {
 constexpr SpritePicture PlayerDualPicture = {
     "................",
     ".....ab..ba.....",
-    "....cbccccbc....",
+    "....ccbccbcc....",
     "......b..b......",
     "....deeeeeed....",
     "...fdeggggedf...",
@@ -181,7 +181,7 @@ constexpr std::array PlayerInvincibleDualPalette = {
 constexpr SpritePicture PlayerInvincibleDualPicture = {
     "................",
     ".....ab..ba.....",
-    "....cbccccbc....",
+    "....ccbccbcc....",
     "......b..b......",
     "....deeeeeed....",
     "...fdeggggedf...",
