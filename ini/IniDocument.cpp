@@ -139,7 +139,12 @@ std::vector<qorINIData>::const_iterator qorINIData::ArrayEnd() const
     return elements.end();
 }
 
-bool qorINIData::operator==(const qorINIData&) const = default;
+bool qorINIData::operator==(const qorINIData& other) const
+{
+    return kind == other.kind && name == other.name && value == other.value && comment == other.comment &&
+           quoted == other.quoted && rawComment == other.rawComment && namedElements == other.namedElements &&
+           elements == other.elements;
+}
 
 qorINISection::qorINISection(std::string name_, std::optional<std::string> comment_, std::vector<qorINIData> entries_)
     : name(std::move(name_)), comment(std::move(comment_)), entries(std::move(entries_))
@@ -213,7 +218,11 @@ void qorINISection::AddEmptyLine(const std::string& entryName, qorINIInsertPosit
     InsertEntry(entries, qorINIData(entryName, std::string(), EmptyLine), position, anchor);
 }
 
-bool qorINISection::operator==(const qorINISection&) const = default;
+bool qorINISection::operator==(const qorINISection& other) const
+{
+    return name == other.name && comment == other.comment && entries == other.entries &&
+           commentCounter == other.commentCounter && emptyLineCounter == other.emptyLineCounter;
+}
 
 qorINIStream::qorINIStream()
 {

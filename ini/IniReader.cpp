@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -130,34 +131,96 @@ void DecodeLines(std::string_view text, DecodedLines& out)
 
 // ---- Lookups while merging --------------------------------------------------------------------
 
+// Positions of the first item of each name in a list that only grows (sections, entries or
+// elements): an open-addressing table of positions that compares against the list's own names, so
+// nothing is copied. Items appended to the list are taken in on the next lookup.
+class NameIndex {
+public:
+    template <typename List>
+    size_t Find(const List& list, std::string_view name)
+    {
+        if (list.size() <= LinearLimit) {
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (list[i].name == name) {
+                    return i;
+                }
+            }
+            return std::string::npos;
+        }
+        Sync(list);
+        for (size_t slot = Hash(name) & (slots_.size() - 1);; slot = (slot + 1) & (slots_.size() - 1)) {
+            if (slots_[slot] == 0) {
+                return std::string::npos;
+            }
+            if (list[slots_[slot] - 1].name == name) {
+                return slots_[slot] - 1;
+            }
+        }
+    }
+
+private:
+    static constexpr size_t LinearLimit = 8;
+
+    static size_t Hash(std::string_view name) { return std::hash<std::string_view>()(name); }
+
+    template <typename List>
+    void Sync(const List& list)
+    {
+        if (indexed_ == list.size()) {
+            return;
+        }
+        if (slots_.size() < 2 * list.size()) {
+            size_t capacity = 64;
+            while (capacity < 2 * list.size()) {
+                capacity *= 2;
+            }
+            slots_.assign(capacity, 0);
+            indexed_ = 0;
+        }
+        for (; indexed_ < list.size(); ++indexed_) {
+            Insert(list, indexed_);
+        }
+    }
+
+    template <typename List>
+    void Insert(const List& list, size_t position)
+    {
+        const std::string& name = list[position].name;
+        for (size_t slot = Hash(name) & (slots_.size() - 1);; slot = (slot + 1) & (slots_.size() - 1)) {
+            if (slots_[slot] == 0) {
+                slots_[slot] = position + 1;
+                return;
+            }
+            if (list[slots_[slot] - 1].name == name) {
+                return; // the earlier item of that name stays the one found
+            }
+        }
+    }
+
+    std::vector<size_t> slots_; // position + 1; 0 is free
+    size_t indexed_ = 0;
+};
+
 // Name indexes over the document for the length of one Load, so that merging a large file does not
-// scan every list once per line. Lookups give the first entry of a name, as the linear search does;
-// Load only appends, so recorded positions stay valid.
+// scan every list once per line. Lookups give the first item of a name, as the linear search does;
+// Load only appends, so positions stay valid.
 class MergeIndex {
 public:
-    explicit MergeIndex(qorINIStream& document) : document_(document)
-    {
-        for (size_t i = 0; i < document_.sections.size(); ++i) {
-            sectionPositions_.emplace(document_.sections[i].name, i);
-        }
-        sectionIndexes_.resize(document_.sections.size());
-    }
+    explicit MergeIndex(qorINIStream& document) : document_(document) {}
 
     qorINISection* FindSection(const std::string& name)
     {
-        const auto found = sectionPositions_.find(name);
-        return found == sectionPositions_.end() ? nullptr : &document_.sections[found->second];
+        const size_t found = sectionNames_.Find(document_.sections, name);
+        return found == std::string::npos ? nullptr : &document_.sections[found];
     }
 
     size_t EnsureSection(const std::string& name, std::optional<std::string> comment = std::nullopt)
     {
-        const auto found = sectionPositions_.find(name);
-        if (found != sectionPositions_.end()) {
-            return found->second;
+        const size_t found = sectionNames_.Find(document_.sections, name);
+        if (found != std::string::npos) {
+            return found;
         }
         document_.sections.emplace_back(name, std::move(comment));
-        sectionIndexes_.emplace_back();
-        sectionPositions_.emplace(name, document_.sections.size() - 1);
         return document_.sections.size() - 1;
     }
 
@@ -166,17 +229,10 @@ public:
     // Position of the first entry of that name in the section, or npos.
     size_t FindEntry(size_t section, const std::string& name)
     {
-        const auto& entries = Entries(section);
-        const auto found = entries.find(name);
-        return found == entries.end() ? std::string::npos : found->second;
+        return Indexes(section).entryNames.Find(Section(section).entries, name);
     }
 
-    qorINIData& AppendEntry(size_t section, qorINIData entry)
-    {
-        auto& entries = Section(section).entries;
-        Entries(section).emplace(entry.name, entries.size());
-        return entries.emplace_back(std::move(entry));
-    }
+    void AppendEntry(size_t section, qorINIData entry) { Section(section).entries.push_back(std::move(entry)); }
 
     // qorINISection::SetArrayValue with indexed element lookups and a running automatic index.
     void SetArrayValue(size_t section, const std::string& key, const std::string& value, bool quoted, bool hasComment,
@@ -188,23 +244,22 @@ public:
             position = Section(section).entries.size() - 1;
         }
         qorINIData& entry = Section(section).entries[position];
-        ArrayIndex& array = ArrayFor(section, position, entry);
+        ArrayIndex& array = Indexes(section).arrays[position];
         std::string name = hasElementName ? elementName : std::string();
         if (name.empty()) {
+            array.CatchUp(entry.elements);
             if (array.failure) {
                 std::rethrow_exception(array.failure);
             }
             name = std::to_string(array.nextIndex);
         }
-        const auto found = array.elements.find(name);
-        if (found != array.elements.end()) {
-            qorINIData& element = entry.elements[found->second];
+        const size_t found = array.elementNames.Find(entry.elements, name);
+        if (found != std::string::npos) {
+            qorINIData& element = entry.elements[found];
             element.value = value;
             element.SetComment(commentText);
             element.quoted = quoted;
         } else {
-            array.elements.emplace(name, entry.elements.size());
-            Advance(array, name);
             qorINIData& element = entry.elements.emplace_back(std::move(name), value, KeyValue, quoted);
             if (hasComment) {
                 element.SetComment(commentText);
@@ -216,59 +271,41 @@ public:
     }
 
 private:
+    // The automatic index over the elements taken in so far, as qorINIData::SetElement computes it.
     struct ArrayIndex {
-        std::unordered_map<std::string, size_t> elements;
+        NameIndex elementNames;
         uint32_t nextIndex = 0;
-        std::exception_ptr failure; // what the automatic index raises from now on
-    };
+        size_t counted = 0;
+        std::exception_ptr failure; // what the automatic index raises from here on
 
-    struct SectionIndex {
-        bool built = false;
-        std::unordered_map<std::string, size_t> entries;
-        std::unordered_map<size_t, ArrayIndex> arrays;
-    };
-
-    std::unordered_map<std::string, size_t>& Entries(size_t section)
-    {
-        SectionIndex& index = sectionIndexes_[section];
-        if (!index.built) {
-            const auto& entries = Section(section).entries;
-            index.entries.reserve(entries.size());
-            for (size_t i = 0; i < entries.size(); ++i) {
-                index.entries.emplace(entries[i].name, i);
-            }
-            index.built = true;
-        }
-        return index.entries;
-    }
-
-    static void Advance(ArrayIndex& array, const std::string& name)
-    {
-        if (array.failure) {
-            return;
-        }
-        try {
-            array.nextIndex = AdvanceElementIndex(array.nextIndex, name);
-        } catch (const std::logic_error&) {
-            array.failure = std::current_exception();
-        }
-    }
-
-    ArrayIndex& ArrayFor(size_t section, size_t position, const qorINIData& entry)
-    {
-        auto [it, added] = sectionIndexes_[section].arrays.try_emplace(position);
-        if (added) {
-            for (size_t i = 0; i < entry.elements.size(); ++i) {
-                it->second.elements.emplace(entry.elements[i].name, i);
-                Advance(it->second, entry.elements[i].name);
+        void CatchUp(const std::vector<qorINIData>& elements)
+        {
+            for (; counted < elements.size() && !failure; ++counted) {
+                try {
+                    nextIndex = AdvanceElementIndex(nextIndex, elements[counted].name);
+                } catch (const std::logic_error&) {
+                    failure = std::current_exception();
+                }
             }
         }
-        return it->second;
+    };
+
+    struct SectionIndexes {
+        NameIndex entryNames;
+        std::unordered_map<size_t, ArrayIndex> arrays; // by entry position
+    };
+
+    SectionIndexes& Indexes(size_t section)
+    {
+        if (sectionIndexes_.size() <= section) {
+            sectionIndexes_.resize(document_.sections.size());
+        }
+        return sectionIndexes_[section];
     }
 
     qorINIStream& document_;
-    std::unordered_map<std::string, size_t> sectionPositions_;
-    std::vector<SectionIndex> sectionIndexes_;
+    NameIndex sectionNames_;
+    std::vector<SectionIndexes> sectionIndexes_;
 };
 
 // ---- Grammar --------------------------------------------------------------------------------

@@ -240,6 +240,11 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+bool WriteAll(std::FILE* file, std::string_view bytes)
+{
+    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
 } // namespace
 
 std::string EscapeIniValue(std::string_view text)
@@ -261,7 +266,7 @@ bool WriteEncoded(std::string_view text, std::FILE* file, qorINIEncoding encodin
     if (!AppendEncoded(text, encoding, bytes)) {
         return false;
     }
-    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return WriteAll(file, bytes);
 }
 
 std::string SaveToMemory(const qorINIStream& document, bool spaced, qorINIEncoding encoding)
@@ -281,8 +286,7 @@ bool qorINIStream::Save(const std::string& path, bool spaced, qorINIEncoding enc
         std::cout << "Unable to write INI file: " << path << "\n" << std::flush;
         return false;
     }
-    const std::string_view mark = ByteOrderMark(encoding);
-    bool ok = std::fwrite(mark.data(), 1, mark.size(), file.get()) == mark.size();
+    bool ok = WriteAll(file.get(), ByteOrderMark(encoding));
     ok = ok && WriteEncoded(text, file.get(), encoding);
     ok = std::fflush(file.get()) == 0 && ok;
     ok = std::fclose(file.release()) == 0 && ok;
