@@ -382,6 +382,17 @@ TEST_F(IniLoadFileTest, MissingFileOrFolderIsNotOpened)
     }
 }
 
+TEST_F(IniLoadFileTest, EndlessDeviceReadsAsEmpty)
+{
+    if (!std::filesystem::exists("/dev/zero")) {
+        GTEST_SKIP() << "no /dev/zero";
+    }
+    qorINIStream document;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(document.Load("/dev/zero"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "INI file is empty!\n");
+}
+
 TEST_F(IniLoadFileTest, UnicodePathsWork)
 {
     const std::string path = folder.File("\xC3\x9C" "bersicht.ini");
