@@ -158,6 +158,7 @@ bool ShootAll(const std::filesystem::path& folder, uint32_t aspectMode, int widt
     game.screenState = ScreenGameOver;
     shot("GameOverControllers");
     game.screenState = ScreenHelp;
+    game.helpReturnState = ScreenPaused;
     shot("HelpFromPauseControllers");
     CloseGamepad(app.devices);
     CloseJoystick(app.devices);
