@@ -1,25 +1,42 @@
 #include "app/ScreenDraw.h"
 
 #include "app/App.h"
+#include "app/CreditsScreen.h"
+#include "app/GameOverPanel.h"
+#include "app/HelpScreen.h"
+#include "app/PausePanel.h"
+#include "app/TitleScreen.h"
 #include "gfx/GameplayDraw.h"
 
 void DrawScreen(App& app)
 {
-    switch (app.game.screenState) {
+    SDL_Renderer* renderer = app.renderer;
+    const Game& game = app.game;
+    switch (game.screenState) {
     case ScreenMainMenu:
+        DrawMainMenu(renderer, game);
+        break;
     case ScreenOptions:
+        // The options screen.
+        break;
     case ScreenHelp:
+        DrawHelpScreen(renderer, game, app.devices);
         break;
     case ScreenPlaying:
-        DrawGameplay(app.renderer, app.game);
+        DrawGameplay(renderer, game);
         break;
     case ScreenPaused:
-        DrawGameplay(app.renderer, app.game);
+        // The run's picture, frozen under the panel.
+        DrawGameplay(renderer, game);
+        DrawPausePanel(renderer, game, app.devices);
         break;
     case ScreenCredits:
+        DrawCredits(renderer, game);
         break;
     case ScreenGameOver:
-        DrawGameplay(app.renderer, app.game);
+        // The run's last picture, with the score in its HUD.
+        DrawGameplay(renderer, game);
+        DrawGameOverPanel(renderer, game, app.devices);
         break;
     default:
         // A value above ScreenGameOver draws nothing.

@@ -153,12 +153,11 @@ struct Scene {
 
 void Describe(const char* name, const Game& g)
 {
-    std::printf("  %-28s stage %d (from %d), transition %.2f, %zu enemies, %zu obstacles, %zu pickups, "
-                "%zu + %zu shots, %zu explosions%s%s\n",
+    std::printf("  %-24s stage %d (from %d), transition %.2f, %zu enemies, %zu obstacles, %zu pickups, "
+                "%zu + %zu shots, %zu explosions, car at (%.0f, %.0f)%s%s\n",
                 name, g.Stage, g.PreviousStage, double(g.StageTransition), g.Enemies.size(), g.Obstacles.size(),
-                g.Items.size(), g.Bullets.size(), g.EnemyBullets.size(), g.Explosions.size(),
-                g.ReadyBanner > 0.0f ? ", READY" : "", g.SpecialActive ? ", shock wave" : "");
-    std::printf("  %-28s player (%.0f, %.0f) immune %.2f dying %d\n", "", double(g.Player.X), double(g.Player.Y), double(g.InvulnerabilityTimer), int(g.playerDying));
+                g.Items.size(), g.Bullets.size(), g.EnemyBullets.size(), g.Explosions.size(), double(g.Player.X),
+                double(g.Player.Y), g.ReadyBanner > 0.0f ? ", READY" : "", g.SpecialActive ? ", shock wave" : "");
 }
 
 } // namespace

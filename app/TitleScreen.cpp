@@ -1,0 +1,112 @@
+#include "app/TitleScreen.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "app/Game.h"
+#include "app/LogicalCanvas.h"
+#include "app/MenuRows.h"
+#include "app/ScreenText.h"
+#include "gfx/Primitives.h"
+#include "gfx/Text.h"
+
+namespace {
+
+constexpr PackedColor BackgroundColor = MakePackedColor(0, 0, 0, 255);
+constexpr PackedColor FirstWordColor = MakePackedColor(55, 130, 255, 255);
+constexpr PackedColor SecondWordColor = MakePackedColor(245, 160, 50, 255);
+constexpr PackedColor VersionColor = MakePackedColor(145, 145, 145, 255);
+constexpr PackedColor SelectedItemColor = MakePackedColor(245, 245, 245, 255);
+constexpr PackedColor ItemColor = MakePackedColor(185, 185, 185, 255);
+
+constexpr const char* FirstWord = "VELMORA";
+constexpr const char* SecondWord = "QUELL";
+constexpr const char* Cursor = ">";
+
+constexpr int WordScale = 10;
+constexpr int VersionScale = 3;
+constexpr int ItemScale = 4;
+constexpr int CursorScale = 3;
+
+constexpr float ItemPitch = 36.0f;
+constexpr float ItemHeight = 32.0f;
+// Vertical budget of the screen: words and version above, a margin, the list, a margin below.
+constexpr float ScreenBudget = 682.0f;
+constexpr float WordsHeight = 250.0f;
+constexpr float ListGap = 30.0f;
+constexpr float BottomMargin = 24.0f;
+constexpr float TopMargin = 24.0f;
+constexpr float TitleLift = 64.0f;
+
+constexpr float FirstWordOffsetX = -362.0f;
+constexpr float FirstWordOffsetY = 64.0f;
+constexpr float SecondWordOffsetX = -60.0f;
+constexpr float SecondWordOffsetY = 176.0f;
+constexpr float VersionOffsetY = 262.0f;
+constexpr float VersionRightMargin = 22.0f;
+constexpr float VersionMinOffsetX = 8.0f;
+constexpr float ListOffsetY = 314.0f;
+constexpr float CursorOffsetX = -28.0f;
+constexpr float CursorOffsetY = 4.0f;
+
+// Indexed by MainMenuItem.
+constexpr std::array<ScreenText, 6> ItemTexts = {{
+    {"MainMenu.ContinueGame", "CONTINUE GAME"},
+    {"MainMenu.NewGame", "NEW GAME"},
+    {"MainMenu.Options", "OPTIONS"},
+    {"MainMenu.Help", "HELP"},
+    {"MainMenu.Credits", "CREDITS"},
+    {"MainMenu.Quit", "QUIT"},
+}};
+
+std::string VersionText()
+{
+    return std::string("v") + VQ_VERSION_TEXT;
+}
+
+} // namespace
+
+void DrawMainMenu(SDL_Renderer* renderer, const Game& game)
+{
+    const float width = float(LogicalWidth);
+    const float cx = width * 0.5f;
+    FillRect(renderer, 0.0f, 0.0f, width, float(LogicalHeight), BackgroundColor);
+
+    const uint32_t count = MainMenuItemCount(game);
+    const float blockHeight = float(count - 1) * ItemPitch + ItemHeight;
+    const float top =
+        std::max(0.0f, (ScreenBudget - (WordsHeight + blockHeight + ListGap + BottomMargin)) * 0.5f) + TopMargin -
+        TitleLift;
+
+    const float secondWordX = cx + SecondWordOffsetX;
+    DrawText(renderer, FirstWord, cx + FirstWordOffsetX, top + FirstWordOffsetY, WordScale, FirstWordColor);
+    DrawText(renderer, SecondWord, secondWordX, top + SecondWordOffsetY, WordScale, SecondWordColor);
+
+    // The version's last lit column ends under the second word's, kept clear of the right edge
+    // and never left of the centre.
+    const std::string version = VersionText();
+    const float fullWidth = float(MeasureText(version, VersionScale));
+    const float aligned =
+        secondWordX + float(MeasureTextTrimmed(SecondWord, WordScale)) - float(MeasureTextTrimmed(version, VersionScale));
+    const float versionX = std::max(std::min(width - VersionRightMargin - fullWidth, aligned), cx + VersionMinOffsetX);
+    DrawText(renderer, version, versionX, top + VersionOffsetY, VersionScale, VersionColor);
+
+    std::array<const std::string*, ItemTexts.size()> items{};
+    int32_t widest = 0;
+    for (uint32_t row = 0; row < count; ++row) {
+        items[row] = &Tr(ItemTexts[size_t(MainMenuItemAt(game, row))]);
+        widest = std::max(widest, MeasureText(*items[row], ItemScale));
+    }
+    const float left = cx - float(widest) * 0.5f;
+    const uint32_t selected = ShownMainMenuRow(game);
+    for (uint32_t row = 0; row < count; ++row) {
+        const float y = top + ListOffsetY + ItemPitch * float(row);
+        if (row == selected) {
+            DrawText(renderer, Cursor, left + CursorOffsetX, y + CursorOffsetY, CursorScale, SelectedItemColor);
+            DrawText(renderer, *items[row], left, y, ItemScale, SelectedItemColor);
+        } else {
+            DrawText(renderer, *items[row], left, y, ItemScale, ItemColor);
+        }
+    }
+}

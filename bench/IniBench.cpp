@@ -1,0 +1,167 @@
+// Load and Save of INI files of about 250 B, 6 KB and 5 MB, in bytes per second of file.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "ini/IniDocument.h"
+#include "ini/IniReader.h"
+#include "ini/IniWriter.h"
+
+namespace {
+
+using namespace qorINI;
+
+constexpr size_t SmallBytes = 250;
+constexpr size_t MediumBytes = 6 * 1024;
+constexpr size_t LargeBytes = 5 * 1024 * 1024;
+
+// INI text of at least `targetBytes`, shaped like the game's files: sections of a few dozen keys
+// with comments, empty lines, quoted and plain values, escapes and an array.
+std::string GenerateIniText(size_t targetBytes)
+{
+    std::string text = "; Generated settings\r\nVersion = 1\r\n";
+    for (int section = 0; text.size() < targetBytes; ++section) {
+        text += "\r\n[Section" + std::to_string(section) + "] ; group " + std::to_string(section) + "\r\n";
+        for (int key = 0; key < 40 && text.size() < targetBytes; ++key) {
+            const std::string name = "Key" + std::to_string(key);
+            switch (key % 5) {
+            case 0: text += name + " = " + std::to_string(key * 37) + "\r\n"; break;
+            case 1: text += name + " = \"Quoted value " + std::to_string(key) + "\" ; note\r\n"; break;
+            case 2: text += "; comment before " + name + "\r\n" + name + "=plain\r\n"; break;
+            case 3: text += name + " = \"Gr\\x00fc\\x00dfe \\\"" + std::to_string(key) + "\\\"\"\r\n"; break;
+            default: text += "List[] = \"item" + std::to_string(key) + "\"\r\n"; break;
+            }
+        }
+    }
+    return text;
+}
+
+class Scratch {
+public:
+    Scratch()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-ini-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        folder_ = pattern;
+    }
+    ~Scratch()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    std::string File(const std::string& name) const { return (folder_ / name).string(); }
+
+private:
+    std::filesystem::path folder_;
+};
+
+Scratch& Folder()
+{
+    static Scratch scratch;
+    return scratch;
+}
+
+// A file of the generated text in the encoding, written once per size and encoding. It has no
+// byte-order mark, so that the reader prints no notice.
+std::string PrepareFile(size_t targetBytes, qorINIEncoding encoding)
+{
+    const std::string path =
+        Folder().File("load-" + std::to_string(targetBytes) + "-" + std::to_string(int(encoding)) + ".ini");
+    if (!std::filesystem::exists(path)) {
+        qorINIStream document;
+        if (!LoadFromMemory(document, GenerateIniText(targetBytes))) {
+            throw std::runtime_error("could not prepare " + path);
+        }
+        const std::string bytes = SaveToMemory(document, true, encoding).substr(ByteOrderMark(encoding).size());
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    return path;
+}
+
+void BM_Load(benchmark::State& state, size_t targetBytes, qorINIEncoding encoding)
+{
+    const std::string path = PrepareFile(targetBytes, encoding);
+    const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(path));
+    for (auto _ : state) {
+        qorINIStream document;
+        if (!document.Load(path)) {
+            state.SkipWithError("Load failed");
+            break;
+        }
+        benchmark::DoNotOptimize(document.sections.data());
+    }
+    state.SetBytesProcessed(state.iterations() * fileBytes);
+    state.counters["file_bytes"] = static_cast<double>(fileBytes);
+}
+
+void BM_Save(benchmark::State& state, size_t targetBytes, qorINIEncoding encoding)
+{
+    qorINIStream document;
+    LoadFromMemory(document, GenerateIniText(targetBytes));
+    const std::string path = Folder().File("save-" + std::to_string(targetBytes) + ".ini");
+    for (auto _ : state) {
+        if (!document.Save(path, false, encoding)) {
+            state.SkipWithError("Save failed");
+            break;
+        }
+    }
+    const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(path));
+    state.SetBytesProcessed(state.iterations() * fileBytes);
+    state.counters["file_bytes"] = static_cast<double>(fileBytes);
+}
+
+// The same work without the file system: LoadFromMemory and SaveToMemory.
+void BM_LoadFromMemory(benchmark::State& state, size_t targetBytes)
+{
+    const std::string bytes = SaveToMemory(
+        [&] {
+            qorINIStream document;
+            LoadFromMemory(document, GenerateIniText(targetBytes));
+            return document;
+        }(),
+        true, Utf8);
+    for (auto _ : state) {
+        qorINIStream document;
+        LoadFromMemory(document, bytes);
+        benchmark::DoNotOptimize(document.sections.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+void BM_SaveToMemory(benchmark::State& state, size_t targetBytes)
+{
+    qorINIStream document;
+    LoadFromMemory(document, GenerateIniText(targetBytes));
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string text = SaveToMemory(document, false, Utf8);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+
+BENCHMARK_CAPTURE(BM_LoadFromMemory, Small, SmallBytes);
+BENCHMARK_CAPTURE(BM_LoadFromMemory, Medium, MediumBytes);
+BENCHMARK_CAPTURE(BM_LoadFromMemory, Large, LargeBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveToMemory, Small, SmallBytes);
+BENCHMARK_CAPTURE(BM_SaveToMemory, Medium, MediumBytes);
+BENCHMARK_CAPTURE(BM_SaveToMemory, Large, LargeBytes)->Unit(benchmark::kMillisecond);
+
+// Both go through the file system, so wall-clock time is what counts.
+BENCHMARK_CAPTURE(BM_Load, Small_Utf8, SmallBytes, Utf8)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Load, Medium_Utf8, MediumBytes, Utf8)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Load, Large_Utf8, LargeBytes, Utf8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Load, Large_Utf16LE, LargeBytes, Utf16LE)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Save, Small_Utf8, SmallBytes, Utf8)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Save, Medium_Utf8, MediumBytes, Utf8)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Save, Large_Utf8, LargeBytes, Utf8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Save, Large_Utf16LE, LargeBytes, Utf16LE)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

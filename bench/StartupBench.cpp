@@ -1,0 +1,102 @@
+#include <benchmark/benchmark.h>
+
+#include <SDL3/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/App.h"
+
+namespace {
+
+// Start-up may read and write the user's storage: it goes to a folder of its own, removed at exit.
+struct HeadlessHome {
+    std::filesystem::path folder;
+    HeadlessHome()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            folder = pattern;
+        }
+    }
+    ~HeadlessHome()
+    {
+        std::error_code ignored;
+        if (!folder.empty()) {
+            std::filesystem::remove_all(folder, ignored);
+        }
+    }
+};
+
+void UseHeadlessHome()
+{
+    static const HeadlessHome home;
+    if (!home.folder.empty()) {
+        setenv("HOME", home.folder.c_str(), 1);
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+            std::filesystem::create_directories(home.folder / name);
+            setenv(name, (home.folder / name).c_str(), 1);
+        }
+    }
+    // In the environment, since SDL_Quit forgets hints.
+    setenv("SDL_VIDEO_DRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_AUDIO_DRIVER", "dummy", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+}
+
+// Real ticks; the frame cap's sleep comes after the present and is left out.
+FrameClock TicksWithoutSleep()
+{
+    return FrameClock{[] { return uint64_t(SDL_GetTicks()); }, [](uint32_t) {}};
+}
+
+constexpr SDL_InitFlags GameSubsystems = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMEPAD;
+
+// From the end of SDL_Init to the first presented frame, then the shutdown.
+void BM_StartUpToFirstFrame(benchmark::State& state)
+{
+    UseHeadlessHome();
+    if (!SDL_Init(GameSubsystems)) {
+        state.SkipWithError((std::string("SDL_Init failed: ") + SDL_GetError()).c_str());
+        return;
+    }
+    const FrameClock clock = TicksWithoutSleep();
+    for (auto _ : state) {
+        App app;
+        if (!StartUp(app, clock)) {
+            state.SkipWithError("StartUp failed");
+            break;
+        }
+        RunFrame(app, clock);
+        ShutDown(app);
+    }
+    SDL_Quit();
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The whole program's way to its first frame and out again, SDL_Init and SDL_Quit included.
+void BM_ProgramToFirstFrame(benchmark::State& state)
+{
+    UseHeadlessHome();
+    const FrameClock clock = TicksWithoutSleep();
+    for (auto _ : state) {
+        if (!SDL_Init(GameSubsystems)) {
+            state.SkipWithError((std::string("SDL_Init failed: ") + SDL_GetError()).c_str());
+            break;
+        }
+        App app;
+        if (!StartUp(app, clock)) {
+            SDL_Quit();
+            state.SkipWithError("StartUp failed");
+            break;
+        }
+        RunFrame(app, clock);
+        ShutDown(app);
+        SDL_Quit();
+    }
+}
+BENCHMARK(BM_ProgramToFirstFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace

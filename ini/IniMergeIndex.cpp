@@ -1,0 +1,84 @@
+#include "ini/IniMergeIndex.h"
+
+#include <stdexcept>
+
+namespace qorINI {
+
+qorINISection* MergeIndex::FindSection(const std::string& name)
+{
+    const size_t found = sectionNames_.Find(document_.sections, name);
+    return found == std::string::npos ? nullptr : &document_.sections[found];
+}
+
+size_t MergeIndex::EnsureSection(const std::string& name, std::optional<std::string> comment)
+{
+    const size_t found = sectionNames_.Find(document_.sections, name);
+    if (found != std::string::npos) {
+        return found;
+    }
+    document_.sections.emplace_back(name, std::move(comment));
+    return document_.sections.size() - 1;
+}
+
+size_t MergeIndex::FindEntry(size_t section, const std::string& name)
+{
+    return Indexes(section).entryNames.Find(Section(section).entries, name);
+}
+
+void MergeIndex::SetArrayValue(size_t section, const std::string& key, const std::string& value, bool quoted,
+                               bool hasComment, const std::string& commentText, const std::string& elementName,
+                               bool hasElementName)
+{
+    size_t position = FindEntry(section, key);
+    if (position == std::string::npos) {
+        AppendEntry(section, qorINIData(key, std::string(), Array));
+        position = Section(section).entries.size() - 1;
+    }
+    qorINIData& entry = Section(section).entries[position];
+    ArrayIndex& array = Indexes(section).arrays[position];
+    std::string name = hasElementName ? elementName : std::string();
+    if (name.empty()) {
+        array.CatchUp(entry.elements);
+        if (array.failure) {
+            std::rethrow_exception(array.failure);
+        }
+        name = std::to_string(array.nextIndex);
+    }
+    const size_t found = array.elementNames.Find(entry.elements, name);
+    if (found != std::string::npos) {
+        qorINIData& element = entry.elements[found];
+        element.value = value;
+        element.SetComment(commentText);
+        element.quoted = quoted;
+    } else {
+        qorINIData& element = entry.elements.emplace_back(std::move(name), value, KeyValue, quoted);
+        if (hasComment) {
+            element.SetComment(commentText);
+        }
+    }
+    // As qorINISection::SetArrayValue: a named element makes the whole array written with names.
+    if (hasElementName) {
+        entry.namedElements = true;
+    }
+}
+
+void MergeIndex::ArrayIndex::CatchUp(const std::vector<qorINIData>& elements)
+{
+    for (; counted < elements.size() && !failure; ++counted) {
+        try {
+            nextIndex = AdvanceElementIndex(nextIndex, elements[counted].name);
+        } catch (const std::logic_error&) {
+            failure = std::current_exception();
+        }
+    }
+}
+
+MergeIndex::SectionIndexes& MergeIndex::Indexes(size_t section)
+{
+    if (sectionIndexes_.size() <= section) {
+        sectionIndexes_.resize(document_.sections.size());
+    }
+    return sectionIndexes_[section];
+}
+
+} // namespace qorINI

@@ -1,0 +1,129 @@
+#pragma once
+// Name lookups for the reader while it merges a file into a document.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ini/IniDocument.h"
+
+namespace qorINI {
+
+// Positions of the first item of each name in a list that only grows (sections, entries or
+// elements): an open-addressing table of positions that compares against the list's own names, so
+// nothing is copied. Items appended to the list are taken in on the next lookup.
+class NameIndex {
+public:
+    template <typename List>
+    size_t Find(const List& list, std::string_view name)
+    {
+        if (list.size() <= LinearLimit) {
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (list[i].name == name) {
+                    return i;
+                }
+            }
+            return std::string::npos;
+        }
+        Sync(list);
+        for (size_t slot = Hash(name) & (slots_.size() - 1);; slot = (slot + 1) & (slots_.size() - 1)) {
+            if (slots_[slot] == 0) {
+                return std::string::npos;
+            }
+            if (list[slots_[slot] - 1].name == name) {
+                return slots_[slot] - 1;
+            }
+        }
+    }
+
+private:
+    static constexpr size_t LinearLimit = 8;
+
+    static size_t Hash(std::string_view name) { return std::hash<std::string_view>()(name); }
+
+    template <typename List>
+    void Sync(const List& list)
+    {
+        if (indexed_ == list.size()) {
+            return;
+        }
+        if (slots_.size() < 2 * list.size()) {
+            size_t capacity = 64;
+            while (capacity < 2 * list.size()) {
+                capacity *= 2;
+            }
+            slots_.assign(capacity, 0);
+            indexed_ = 0;
+        }
+        for (; indexed_ < list.size(); ++indexed_) {
+            Insert(list, indexed_);
+        }
+    }
+
+    template <typename List>
+    void Insert(const List& list, size_t position)
+    {
+        const std::string& name = list[position].name;
+        for (size_t slot = Hash(name) & (slots_.size() - 1);; slot = (slot + 1) & (slots_.size() - 1)) {
+            if (slots_[slot] == 0) {
+                slots_[slot] = position + 1;
+                return;
+            }
+            if (list[slots_[slot] - 1].name == name) {
+                return; // the earlier item of that name stays the one found
+            }
+        }
+    }
+
+    std::vector<size_t> slots_; // position + 1; 0 is free
+    size_t indexed_ = 0;
+};
+
+// Name indexes over the document for the length of one Load, so that merging a large file does not
+// scan every list once per line. Lookups give the first item of a name, as the linear search does;
+// Load only appends, so positions stay valid.
+class MergeIndex {
+public:
+    explicit MergeIndex(qorINIStream& document) : document_(document) {}
+
+    // The first section of that name, or null.
+    qorINISection* FindSection(const std::string& name);
+    // Position of the first section of that name, appended (with the comment) when missing.
+    size_t EnsureSection(const std::string& name, std::optional<std::string> comment = std::nullopt);
+    qorINISection& Section(size_t section) { return document_.sections[section]; }
+    // Position of the first entry of that name in the section, or npos.
+    size_t FindEntry(size_t section, const std::string& name);
+    void AppendEntry(size_t section, qorINIData entry) { Section(section).entries.push_back(std::move(entry)); }
+    // qorINISection::SetArrayValue with indexed element lookups and a running automatic index.
+    void SetArrayValue(size_t section, const std::string& key, const std::string& value, bool quoted, bool hasComment,
+                       const std::string& commentText, const std::string& elementName, bool hasElementName);
+
+private:
+    // The automatic index over the elements counted so far, as qorINIData::SetElement computes it.
+    struct ArrayIndex {
+        NameIndex elementNames;
+        uint32_t nextIndex = 0;
+        size_t counted = 0;
+        std::exception_ptr failure; // what the automatic index raises from here on
+
+        void CatchUp(const std::vector<qorINIData>& elements);
+    };
+
+    struct SectionIndexes {
+        NameIndex entryNames;
+        std::unordered_map<size_t, ArrayIndex> arrays; // by entry position
+    };
+
+    SectionIndexes& Indexes(size_t section);
+
+    qorINIStream& document_;
+    NameIndex sectionNames_;
+    std::vector<SectionIndexes> sectionIndexes_;
+};
+
+} // namespace qorINI

@@ -1,0 +1,346 @@
+#include "ini/IniReader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ini/IniFile.h"
+#include "ini/IniLines.h"
+#include "ini/IniMergeIndex.h"
+
+namespace qorINI {
+
+namespace {
+
+bool IsLeadingBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsCommentMarker(char c) { return c == ';' || c == '#'; }
+
+// The rest of a line after a comment marker, without one leading space.
+std::string CommentAfter(std::string_view content, size_t marker)
+{
+    std::string_view rest = content.substr(marker + 1);
+    if (!rest.empty() && rest.front() == ' ') {
+        rest.remove_prefix(1);
+    }
+    return std::string(rest);
+}
+
+class LineParser {
+public:
+    explicit LineParser(qorINIStream& document) : index_(document) {}
+
+    bool Failed() const { return !error_.empty(); }
+    const std::string& Error() const { return error_; }
+
+    // One line as it comes from DecodeLines, with its final line feed.
+    void Parse(std::string_view line)
+    {
+        size_t first = 0;
+        while (first < line.size() && IsLeadingBlank(line[first])) {
+            ++first;
+        }
+        if (first == line.size()) {
+            AddEmptyLine();
+            return;
+        }
+        // Scans stop at the line's own line feed; a decoded line feed inside it is an ordinary character.
+        const std::string_view content = line.substr(first, line.size() - first - 1);
+        if (IsCommentMarker(content.front())) {
+            AddComment(content);
+        } else if (content.front() == '[') {
+            ParseHeader(content);
+        } else {
+            ParseKeyLine(content);
+        }
+    }
+
+    void Finish() { index_.EnsureSection(current_); }
+
+private:
+    void AddEmptyLine()
+    {
+        const size_t section = index_.EnsureSection(current_);
+        qorINISection& s = index_.Section(section);
+        const std::string name = EmptyLineNamePrefix + std::to_string(++s.emptyLineCounter);
+        if (index_.FindEntry(section, name) == std::string::npos) {
+            index_.AppendEntry(section, qorINIData(name, std::string(), EmptyLine));
+        }
+    }
+
+    void AddComment(std::string_view content)
+    {
+        const size_t section = index_.EnsureSection(current_);
+        qorINISection& s = index_.Section(section);
+        const std::string name = CommentNamePrefix + std::to_string(++s.commentCounter);
+        if (index_.FindEntry(section, name) == std::string::npos) {
+            index_.AppendEntry(section, qorINIData(name, CommentAfter(content, 0), Comment));
+        }
+    }
+
+    void ParseHeader(std::string_view content)
+    {
+        current_.clear();
+        bool closed = false;
+        bool stopped = false;
+        std::optional<std::string> headerComment;
+        for (size_t i = 1; i < content.size() && !stopped; ++i) {
+            const char c = content[i];
+            if (c == '[') {
+                error_ += "New section started within section tag!\n";
+                if (!closed) {
+                    error_ += "Section end tag was not found!\n";
+                }
+                stopped = true;
+            } else if (c == ' ') {
+                continue;
+            } else if (c == ']') {
+                closed = true;
+            } else if (IsCommentMarker(c)) {
+                if (closed) {
+                    headerComment = CommentAfter(content, i);
+                } else {
+                    error_ += "Found comment tag within section tag!\n";
+                    error_ += "Section end tag was not found!\n";
+                }
+                stopped = true;
+            } else {
+                current_.push_back(c);
+            }
+        }
+        if (!stopped && !closed) {
+            error_ += "Section end tag was not found!\n";
+        }
+        if (headerComment) {
+            if (qorINISection* existing = index_.FindSection(current_)) {
+                existing->SetComment(*headerComment);
+            } else {
+                index_.EnsureSection(current_, headerComment->empty() ? std::nullopt : headerComment);
+            }
+        }
+    }
+
+    void ParseKeyLine(std::string_view content)
+    {
+        const size_t equals = content.find('=');
+        const size_t colon = content.find(':');
+        const size_t separator = std::min(equals, colon);
+        if (separator == std::string_view::npos) {
+            error_ += "No \"=\" or \":\" sign found!\n";
+            return;
+        }
+        const char separatorChar = content[separator];
+
+        // The form of the key, from the text before the separator without surrounding blanks.
+        std::string_view before = content.substr(0, separator);
+        while (!before.empty() && (before.front() == ' ' || before.front() == '\t')) {
+            before.remove_prefix(1);
+        }
+        while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) {
+            before.remove_suffix(1);
+        }
+        enum class Form { Plain, Append, Named } form = Form::Plain;
+        std::string elementName;
+        if (before.size() > 1 && before.ends_with("[]")) {
+            form = Form::Append;
+        } else if (!before.empty() && before.front() != '[' && before.back() == ']' &&
+                   before.find('[') != std::string_view::npos) {
+            form = Form::Named;
+            const std::vector<std::string> pieces = Split(std::string(before), "[");
+            if (pieces.size() > 1 && !pieces[1].empty()) {
+                elementName = pieces[1].substr(0, pieces[1].size() - 1);
+            }
+        }
+
+        std::string key;
+        bool keyError = false;
+        for (size_t i = 0; i < separator && !keyError; ++i) {
+            const char c = content[i];
+            if (c == ' ') {
+                continue;
+            }
+            if (c == '[' && form != Form::Plain) {
+                break;
+            }
+            if (c == '[' && form == Form::Plain) {
+                error_ += "Start section tag within key tag!\n";
+                keyError = true;
+            } else if (c == ']' && form == Form::Plain) {
+                error_ += "Close section tag within key tag!\n";
+                keyError = true;
+            } else if (IsCommentMarker(c)) {
+                error_ += "Found comment tag within key tag!\n";
+                keyError = true;
+            } else {
+                key.push_back(c);
+            }
+        }
+        if (keyError || separator == 0) {
+            error_ += "Key end tag (\"";
+            error_ += separatorChar;
+            error_ += "\" sign) was not found!\n";
+            return;
+        }
+
+        std::string value;
+        std::optional<std::string> lineComment;
+        bool inQuotes = false;
+        char openQuote = 0;
+        bool quoted = false;
+        bool lastWasOrdinary = false; // inside quotes: the last character was appended as it stood
+        bool stopped = false;
+        for (size_t i = separator + 1; i < content.size() && !stopped; ++i) {
+            const char c = content[i];
+            if (inQuotes) {
+                if (c == openQuote) {
+                    inQuotes = false;
+                    quoted = true;
+                } else if (c == '\\' && i + 1 < content.size() && (content[i + 1] == openQuote || content[i + 1] == '\\')) {
+                    value.push_back(content[++i]);
+                    lastWasOrdinary = false;
+                } else {
+                    value.push_back(c);
+                    lastWasOrdinary = true;
+                }
+            } else if (c == ' ') {
+                continue;
+            } else if (c == '[') {
+                error_ += "Start section tag within value tag!\n";
+                return;
+            } else if (c == ']') {
+                error_ += "Close section tag within value tag!\n";
+                return;
+            } else if (c == '"' || c == '\'') {
+                inQuotes = true;
+                openQuote = c;
+                lastWasOrdinary = false;
+            } else if (IsCommentMarker(c)) {
+                lineComment = CommentAfter(content, i);
+                stopped = true;
+            } else {
+                value.push_back(c);
+            }
+        }
+        if (inQuotes) {
+            if (lastWasOrdinary) {
+                error_ += "String end tag not defined!\n";
+            }
+            error_ += "Value end tag (New line) was not found!\n";
+            return;
+        }
+
+        const size_t section = index_.EnsureSection(current_);
+        const std::string commentText = lineComment.value_or(std::string());
+        if (form == Form::Plain) {
+            size_t position = index_.FindEntry(section, key);
+            if (position == std::string::npos) {
+                index_.AppendEntry(section, qorINIData(key, value, KeyValue, quoted));
+                position = index_.Section(section).entries.size() - 1;
+            } else {
+                qorINIData& existing = index_.Section(section).entries[position];
+                existing.value = value;
+                existing.quoted = quoted;
+            }
+            index_.Section(section).entries[position].SetComment(commentText);
+        } else {
+            index_.SetArrayValue(section, key, value, quoted, lineComment.has_value(), commentText, elementName,
+                                 form == Form::Named);
+        }
+    }
+
+    MergeIndex index_;
+    std::string current_ = GlobalSectionName;
+    std::string error_;
+};
+
+} // namespace
+
+bool LoadFromMemory(qorINIStream& document, std::string_view bytes)
+{
+    if (bytes.empty()) {
+        std::cout << "INI file is empty!\n" << std::flush;
+        return false;
+    }
+    if (bytes.size() < MinimumFileBytes) {
+        std::cout << "INI file cannot be smaller than 6 bytes! (Size in bytes: " << bytes.size() << ")\n"
+                  << std::flush;
+        return false;
+    }
+    const DetectedEncoding detected = DetectEncoding(bytes);
+    if (detected.markBytes > 0) {
+        std::cout << "INI file starts with " << EncodingNoticeName(detected.encoding)
+                  << " BOM! Please note that by default the BOM will be skipped, and removed in case the INI file "
+                     "gets saved and the BOM was not specified!\n"
+                  << std::flush;
+    }
+    std::string text;
+    AppendAsUtf8(bytes.substr(detected.markBytes), detected.encoding, text);
+
+    IniLines lines;
+    SplitIniLines(text, lines);
+    text = std::string();
+
+    LineParser parser(document);
+    size_t start = 0;
+    for (const size_t end : lines.lineEnds) {
+        if (parser.Failed()) {
+            break;
+        }
+        parser.Parse(std::string_view(lines.text).substr(start, end - start));
+        start = end;
+    }
+    if (parser.Failed()) {
+        std::cout << "Error while reading INI file: " << parser.Error() << "\n" << std::flush;
+    }
+    parser.Finish();
+    return true;
+}
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The whole file by its size at the end (so that a device without end reads as empty), in chunks,
+// without trusting that size for an allocation. False when seeking or reading fails.
+bool ReadWholeFile(std::FILE* file, std::string& bytes)
+{
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        return false;
+    }
+    const long size = std::ftell(file);
+    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+        return false;
+    }
+    char buffer[1 << 16];
+    const size_t total = static_cast<size_t>(size);
+    while (bytes.size() < total) {
+        const size_t got = std::fread(buffer, 1, std::min(sizeof buffer, total - bytes.size()), file);
+        if (got == 0) {
+            break;
+        }
+        bytes.append(buffer, got);
+    }
+    return std::ferror(file) == 0;
+}
+
+} // namespace
+
+bool qorINIStream::Load(const std::string& path)
+{
+    std::string bytes;
+    std::unique_ptr<std::FILE, FileCloser> file(OpenIniFile(path, "rb"));
+    const bool readable = file && ReadWholeFile(file.get(), bytes);
+    file.reset();
+    if (!readable) {
+        std::cout << "Unable to open INI file: " << path << "\n" << std::flush;
+        return false;
+    }
+    return LoadFromMemory(*this, bytes);
+}
+
+} // namespace qorINI

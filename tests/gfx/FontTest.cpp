@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "gfx/FontGlyphs.h"
+#include "gfx/Text.h"
+#include "gfx/Utf8.h"
+#include "tests/gfx/CanvasFixture.h"
+
+namespace {
+
+const PackedColor Ink = MakePackedColor(235, 235, 235);
+
+bool IsDrawn(const Glyph& glyph)
+{
+    return std::any_of(glyph.begin(), glyph.end(), [](uint8_t row) { return row != 0; });
+}
+
+TEST(FontGlyphTableTest, HoldsAsciiAndTheElevenExtraLetters)
+{
+    EXPECT_EQ(FontGlyphTable.size(), 139u);
+    for (uint32_t cp = 0; cp < 128; ++cp) {
+        EXPECT_TRUE(FontGlyphTable.count(cp)) << cp;
+    }
+    for (uint32_t cp : {0xA9u, 0xC4u, 0xD6u, 0xDCu, 0xDFu, 0xC9u, 0xE4u, 0xF6u, 0xFCu, 0xE9u, 0x1E9Eu}) {
+        EXPECT_TRUE(FontGlyphTable.count(cp)) << std::hex << cp;
+    }
+    size_t drawn = 0;
+    for (const auto& [cp, glyph] : FontGlyphTable) {
+        drawn += IsDrawn(glyph);
+        const bool blank = cp < 0x21 || cp == 0x7F;
+        EXPECT_EQ(IsDrawn(glyph), !blank) << std::hex << cp;
+    }
+    EXPECT_EQ(drawn, 105u);
+}
+
+TEST(FontGlyphTableTest, GlyphsLeaveTheGapColumnsClear)
+{
+    for (const auto& [cp, glyph] : FontGlyphTable) {
+        for (uint8_t row : glyph) {
+            EXPECT_EQ(row & 0x80, 0) << std::hex << cp;
+        }
+        if (cp == '%' || cp == '/' || cp == 0xA9 || cp == 0xDF || cp == 0x1E9E) {
+            continue;
+        }
+        for (size_t r = 0; r < 7; ++r) {
+            EXPECT_EQ(glyph[r] & ~0x3E, 0) << std::hex << cp << " row " << r;
+        }
+        EXPECT_EQ(glyph[7], 0) << std::hex << cp;
+    }
+}
+
+TEST(FontGlyphTableTest, WideGlyphsReachExactlyWhereTheyMay)
+{
+    const Glyph& percent = FontGlyphTable.at('%');
+    uint8_t percentColumns = 0;
+    for (uint8_t row : percent) {
+        percentColumns |= row;
+    }
+    EXPECT_EQ(percentColumns & 0x41, 0x01) << "column 6, not column 0";
+    EXPECT_EQ(percent[7], 0);
+
+    EXPECT_EQ(FontGlyphTable.at('/'), (Glyph{0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x00}));
+
+    const Glyph& sharp = FontGlyphTable.at(0xDF);
+    EXPECT_NE(sharp[7], 0);
+    uint8_t sharpColumns = 0;
+    for (uint8_t row : sharp) {
+        sharpColumns |= row;
+    }
+    EXPECT_NE(sharpColumns & 0x40, 0);
+    EXPECT_EQ(sharpColumns & 0x01, 0);
+    EXPECT_EQ(FontGlyphTable.at(0x1E9E), sharp);
+
+    EXPECT_EQ(FontGlyphTable.at('-'), (Glyph{0, 0, 0, 0x3E, 0, 0, 0, 0}));
+    EXPECT_EQ(FontGlyphTable.at('_'), (Glyph{0, 0, 0, 0, 0, 0, 0x3E, 0}));
+}
+
+TEST(FontGlyphTableTest, TheFiveFixedGlyphs)
+{
+    EXPECT_EQ(FontGlyphTable.at('A'), (Glyph{0x1C, 0x22, 0x22, 0x3E, 0x22, 0x22, 0x22, 0x00}));
+    EXPECT_EQ(FontGlyphTable.at('0'), (Glyph{0x1C, 0x22, 0x26, 0x2A, 0x32, 0x22, 0x1C, 0x00}));
+    EXPECT_EQ(FontGlyphTable.at('?'), (Glyph{0x1C, 0x22, 0x02, 0x04, 0x08, 0x00, 0x08, 0x00}));
+    EXPECT_EQ(FontGlyphTable.at(0xC4), (Glyph{0x22, 0x1C, 0x22, 0x3E, 0x22, 0x22, 0x22, 0x00}));
+    EXPECT_EQ(FontGlyphTable.at(0xA9), (Glyph{0x3E, 0x41, 0x5D, 0x51, 0x51, 0x5D, 0x41, 0x3E}));
+}
+
+TEST(FontGlyphTableTest, DrawnGlyphsAreAllDifferent)
+{
+    // Every drawn glyph has its own bitmap, except the two code points of sharp s.
+    std::vector<std::pair<Glyph, uint32_t>> drawn;
+    for (const auto& [cp, glyph] : FontGlyphTable) {
+        if (IsDrawn(glyph) && cp != 0x1E9E) {
+            drawn.emplace_back(glyph, cp);
+        }
+    }
+    std::sort(drawn.begin(), drawn.end());
+    for (size_t i = 1; i < drawn.size(); ++i) {
+        EXPECT_NE(drawn[i - 1].first, drawn[i].first)
+            << std::hex << drawn[i - 1].second << " and " << drawn[i].second << " look the same";
+    }
+}
+
+TEST(SetGlyphTest, MasksCopiesAtMostEightRowsAndReplaces)
+{
+    GlyphTable table;
+    SetGlyph(table, 'x', {0xFF, 0x80, 1, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_EQ(table.at('x'), (Glyph{0x7F, 0x00, 1, 2, 3, 4, 5, 6}));
+    SetGlyph(table, 'x', {0x10});
+    EXPECT_EQ(table.at('x'), (Glyph{0x10, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    std::vector<uint32_t> codePoints;
+};
+
+class DecodeTest : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeTest, EveryBadByteIsOneQuestionMark)
+{
+    std::vector<uint32_t> decoded;
+    ForEachCodePoint(GetParam().bytes, [&](uint32_t cp) { decoded.push_back(cp); });
+    EXPECT_EQ(decoded, GetParam().codePoints);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, DecodeTest,
+    testing::Values(DecodeCase{"Ascii", "Ab", {'A', 'b'}}, DecodeCase{"ZeroByteIsACodePoint", std::string("a\0b", 3), {'a', 0, 'b'}},
+                    DecodeCase{"TwoBytes", "\xC3\xA4", {0xE4}}, DecodeCase{"ThreeBytes", "\xE1\xBA\x9E", {0x1E9E}},
+                    DecodeCase{"FourBytes", "\xF0\x9F\x98\x80", {0x1F600}},
+                    DecodeCase{"LeadAtTheEnd", "a\xC3", {'a', '?'}},
+                    DecodeCase{"OverlongTwoBytes", "\xC0\x80", {'?', '?'}},
+                    DecodeCase{"OverlongThreeBytes", "\xE0\x80\xAF", {'?', '?', '?'}},
+                    DecodeCase{"Surrogate", "\xED\xA0\x80", {'?', '?', '?'}},
+                    DecodeCase{"AboveTheLastCodePoint", "\xF4\x90\x80\x80", {'?', '?', '?', '?'}},
+                    DecodeCase{"LoneContinuation", "\x80x", {'?', 'x'}},
+                    DecodeCase{"FiveByteLead", "\xF8\x88\x80\x80\x80", {'?', '?', '?', '?', '?'}},
+                    DecodeCase{"BadContinuationKeepsTheNextCharacter", "\xC3x", {'?', 'x'}},
+                    DecodeCase{"CutOffFourBytes", "\xF0\x9F\x98", {'?', '?', '?'}},
+                    DecodeCase{"ByteFF", "\xFF", {'?'}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MeasureCase {
+    const char* name;
+    std::string text;
+    int scale;
+    int width;
+    int trimmed;
+};
+
+class MeasureTest : public testing::TestWithParam<MeasureCase> {};
+
+TEST_P(MeasureTest, AdvanceAndTrimmedWidth)
+{
+    EXPECT_EQ(MeasureText(GetParam().text, GetParam().scale), GetParam().width);
+    EXPECT_EQ(MeasureTextTrimmed(GetParam().text, GetParam().scale), GetParam().trimmed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, MeasureTest,
+                         testing::Values(MeasureCase{"Empty", "", 3, 0, 0}, MeasureCase{"TwoLetters", "AB", 3, 42, 39},
+                                         MeasureCase{"Copyright", "\xC2\xA9", 2, 16, 14},
+                                         MeasureCase{"InvalidByteCountsAsAGlyph", "a\xFF", 1, 14, 13},
+                                         MeasureCase{"OneLetter", "A", 3, 21, 18},
+                                         MeasureCase{"TrailingSpace", "A ", 3, 42, 21},
+                                         MeasureCase{"TwoTrailingSpaces", "A  ", 3, 63, 42},
+                                         MeasureCase{"OnlyASpace", " ", 2, 14, 0},
+                                         MeasureCase{"UnknownCodePointTrimsLikeTheQuestionMark", "\xC3\xA0", 1, 7, 6},
+                                         MeasureCase{"Version", "v0.1.0", 2, 84, 82}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using DrawTextTest = CanvasTest;
+
+// The lit pixels of the glyph at the scale, cell origin (x, y).
+void ExpectGlyphAt(const PixelImage& image, const Glyph& glyph, int x, int y, int scale, int advance)
+{
+    for (int r = 0; r < 8 * scale; ++r) {
+        for (int c = 0; c < advance * scale; ++c) {
+            const int column = c / scale;
+            const bool lit = column < 7 && (glyph[size_t(r / scale)] >> (6 - column)) & 1;
+            ASSERT_EQ(image.At(x + c, y + r) == Ink, lit) << "column " << c << " row " << r;
+        }
+    }
+}
+
+TEST_F(DrawTextTest, TheFixedGlyphsLightExactlyTheirPixels)
+{
+    for (int scale : {1, 3}) {
+        canvas.Clear();
+        DrawText(renderer(), "A0?\xC3\x84\xC2\xA9", 10.0f, 20.0f, scale, Ink);
+        const PixelImage image = canvas.ReadPixels();
+        int x = 10;
+        for (uint32_t cp : {uint32_t('A'), uint32_t('0'), uint32_t('?'), 0xC4u, 0xA9u}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << " code point " << std::hex << cp);
+            ExpectGlyphAt(image, FontGlyphTable.at(cp), x, 20, scale, GlyphAdvance(cp));
+            x += GlyphAdvance(cp) * scale;
+        }
+        EXPECT_EQ(FindLit(image).x1, 10 + (4 * 7 + 7) * scale - 1);
+    }
+}
+
+TEST_F(DrawTextTest, InvalidBytesAndUnknownCodePointsShowQuestionMarks)
+{
+    DrawText(renderer(), "\xED\xA0\x80\xC3\xA0", 0.0f, 0.0f, 2, Ink);
+    const PixelImage image = canvas.ReadPixels();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ExpectGlyphAt(image, FontGlyphTable.at('?'), i * 14, 0, 2, 7);
+    }
+    EXPECT_EQ(FindLit(image).x1, 3 * 14 + 5 * 2 + 1);
+}
+
+TEST_F(DrawTextTest, BlankGlyphsAdvanceWithoutDrawing)
+{
+    DrawText(renderer(), "\t \x7F" "A", 0.0f, 0.0f, 2, Ink);
+    const LitBox lit = FindLit(canvas.ReadPixels());
+    EXPECT_EQ(lit.x0, 3 * 14 + 2); // A's first lit column is 1
+}
+
+TEST_F(DrawTextTest, SpacesSetNoDrawColour)
+{
+    SDL_SetRenderDrawColor(renderer(), 1, 2, 3, 4);
+    DrawText(renderer(), "   ", 0.0f, 0.0f, 2, Ink);
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawColor(renderer(), &r, &g, &b, &a);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(a, 4);
+    EXPECT_EQ(FindLit(canvas.ReadPixels()).count, 0);
+}
+
+TEST_F(DrawTextTest, SharpSCodePointsDrawAlike)
+{
+    DrawText(renderer(), "\xC3\x9F", 0.0f, 0.0f, 2, Ink);
+    DrawText(renderer(), "\xE1\xBA\x9E", 0.0f, 40.0f, 2, Ink);
+    const PixelImage image = canvas.ReadPixels();
+    EXPECT_EQ(Picture(image, 0, 0, 14, 16, {{Ink, '#'}}), Picture(image, 0, 40, 14, 16, {{Ink, '#'}}));
+    EXPECT_EQ(image.At(0, 14), Ink) << "column 0, row 7";
+}
+
+TEST_F(DrawTextTest, CentredTextStartsHalfItsWidthLeft)
+{
+    DrawTextCentered(renderer(), "AB", 100.0f, 0.0f, 3, Ink); // 42 wide: starts at 79
+    EXPECT_EQ(FindLit(canvas.ReadPixels()).x0, 79 + 3);
+}
+
+TEST_F(DrawTextTest, ManyGlyphsDrawLikeOneByOne)
+{
+    std::string line;
+    for (int i = 0; i < 120; ++i) {
+        line += "WM#@";
+    }
+    DrawText(renderer(), line, 0.0f, 0.0f, 1, Ink);
+    const PixelImage image = canvas.ReadPixels();
+    for (int i = 0; i < 4 * 45; ++i) {
+        const uint32_t cp = uint32_t("WM#@"[i % 4]);
+        SCOPED_TRACE(i);
+        ExpectGlyphAt(image, FontGlyphTable.at(cp), i * 7, 0, 1, 7);
+    }
+}
+
+struct UpperCase {
+    const char* name;
+    std::string text;
+    std::string upper;
+};
+
+class ToUpperForFontTest : public testing::TestWithParam<UpperCase> {};
+
+TEST_P(ToUpperForFontTest, UpperCasesWhatTheFontHas)
+{
+    EXPECT_EQ(ToUpperForFont(GetParam().text), GetParam().upper);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ToUpperForFontTest,
+                         testing::Values(UpperCase{"SharpSStays", "stra\xC3\x9F" "e", "STRA\xC3\x9F" "E"},
+                                         UpperCase{"CapitalSharpSBecomesTheTwoByteForm", "\xE1\xBA\x9E", "\xC3\x9F"},
+                                         UpperCase{"Umlauts", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA9", "\xC3\x84\xC3\x96\xC3\x9C\xC3\x89"},
+                                         UpperCase{"KeyName", "F1-key_x", "F1-KEY_X"},
+                                         UpperCase{"NoCapitalInTheFont", "\xC3\xA0", "\xC3\xA0"},
+                                         UpperCase{"InvalidByte", "\xFF", "?"},
+                                         UpperCase{"FourBytesStay", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AppendUtf8Test, EncodesAndRefusesAboveTheLastCodePoint)
+{
+    std::string text;
+    AppendUtf8(text, 0xE9);
+    EXPECT_EQ(text, "\xC3\xA9");
+    text.clear();
+    AppendUtf8(text, 0x110000);
+    EXPECT_EQ(text, "?");
+}
+
+TEST(AppendUtf8Test, DecodingGivesBackEveryCodePoint)
+{
+    for (uint32_t cp = 0; cp <= MaxCodePoint; cp += (cp < 0x3000 ? 1 : 97)) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) {
+            continue;
+        }
+        std::string text;
+        AppendUtf8(text, cp);
+        const Utf8Step step = DecodeUtf8At(text, 0);
+        ASSERT_EQ(step.codePoint, cp);
+        ASSERT_EQ(step.length, text.size());
+    }
+}
+
+} // namespace
