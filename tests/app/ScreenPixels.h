@@ -18,33 +18,6 @@
 #include "gfx/Utf8.h"
 #include "support/Headless.h"
 
-// The renderer's whole output, read back; works after a present on the software renderer too.
-inline PixelImage ReadRendererPixels(SDL_Renderer* renderer)
-{
-    PixelImage image;
-    SDL_Surface* raw = SDL_RenderReadPixels(renderer, nullptr);
-    if (!raw) {
-        return image;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurface(raw, SDL_PIXELFORMAT_RGBA32);
-    SDL_DestroySurface(raw);
-    if (!rgba) {
-        return image;
-    }
-    image.width = rgba->w;
-    image.height = rgba->h;
-    image.pixels.resize(size_t(image.width) * size_t(image.height));
-    for (int y = 0; y < image.height; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
-        for (int x = 0; x < image.width; ++x) {
-            const uint8_t* p = row + size_t(x) * 4;
-            image.pixels[size_t(y) * size_t(image.width) + size_t(x)] = MakePackedColor(p[0], p[1], p[2], p[3]);
-        }
-    }
-    SDL_DestroySurface(rgba);
-    return image;
-}
-
 // A text as the screen should show it: top-left of its first cell, scale and colour.
 struct ExpectedText {
     std::string text;

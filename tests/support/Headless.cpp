@@ -92,10 +92,10 @@ void HeadlessCanvas::Clear()
     SDL_RenderClear(renderer_);
 }
 
-PixelImage HeadlessCanvas::ReadPixels() const
+PixelImage ReadRendererPixels(SDL_Renderer* renderer)
 {
     PixelImage image;
-    SDL_Surface* raw = SDL_RenderReadPixels(renderer_, nullptr);
+    SDL_Surface* raw = SDL_RenderReadPixels(renderer, nullptr);
     if (!raw) {
         return image;
     }
@@ -116,6 +116,11 @@ PixelImage HeadlessCanvas::ReadPixels() const
     }
     SDL_DestroySurface(rgba);
     return image;
+}
+
+PixelImage HeadlessCanvas::ReadPixels() const
+{
+    return ReadRendererPixels(renderer_);
 }
 
 FrameClock ClockOf(FakeClock& fake)

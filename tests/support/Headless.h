@@ -40,6 +40,9 @@ struct PixelImage {
     int Count(PackedColor color, int x0, int y0, int w, int h) const;
 };
 
+// The renderer's whole viewport in output pixels; works after a present on the software renderer too.
+PixelImage ReadRendererPixels(SDL_Renderer* renderer);
+
 // An offscreen window with a software renderer. With logicalWidth > 0 the W x 720 logical
 // canvas is letterboxed into the output, as the game does.
 class HeadlessCanvas {
