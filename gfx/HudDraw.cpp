@@ -117,8 +117,9 @@ void DrawHud(SDL_Renderer* renderer, const Game& game)
     FillBar(renderer, bx, ammoY, BarShare(game.AmmoMeter, AmmoFull), AmmoFill);
 
     DrawSprite(renderer, SpritePlayer, x0 + StockIconSize * 0.5f, StockIconY, StockIconSize, StockIconSize);
-    DrawText(renderer, "x" + std::to_string(game.Player.Stocks), x0 + StockIconSize + StockTextGap, StockTextY,
-             HudTextScale, HudInk);
+    std::string stocks = "x";
+    stocks += std::to_string(game.Player.Stocks);
+    DrawText(renderer, stocks, x0 + StockIconSize + StockTextGap, StockTextY, HudTextScale, HudInk);
 
     DrawIconRow(renderer, SpriteBomb, game.Bombs, x0, BombIconY);
     DrawIconRow(renderer, SpriteFirstAidKit, game.FirstAidKits, x0, KitIconY);
