@@ -230,7 +230,8 @@ constexpr SpritePicture EnemyLightPicture = {
 };
 constexpr auto EnemyLightRuns = RunsOf<EnemyLightPicture, EnemyLightPalette.size()>();
 
-// Heavy enemy: wider, on dark tracks, four lights, a large grey panel and a broad bumper.
+// Heavy enemy: broad black tracks, a rust-red hull framing a large grey panel and a pale plough
+// across the whole width, so it reads apart from the light one even at 26 pixels.
 constexpr std::array EnemyHeavyPalette = {
     Rgb(220, 164, 88), // a
     Rgb(104, 88, 72), // b
@@ -245,25 +246,26 @@ constexpr std::array EnemyHeavyPalette = {
 };
 constexpr SpritePicture EnemyHeavyPicture = {
     "................",
-    "....a.a..a.a....",
+    "...a.a....a.a...",
     "...bbbbbbbbbb...",
-    "..ccbdbbbbdbcc..",
-    "..ccbeeeeeebcc..",
-    "..ccbefeefebcc..",
-    "..ccbefeefebcc..",
-    "..ccbggggggbcc..",
-    "..ccbggggggbcc..",
-    "..ccbggggggbcc..",
-    "..ccbggggggbcc..",
-    "..ccbeeeeeebcc..",
-    "...bhhhhhhhhb...",
-    "..chhihhhhihhc..",
+    "..ccbddddddbcc..",
+    "..ccdeeeeeedcc..",
+    "..ccdffeeffdcc..",
+    "..ccdggggggdcc..",
+    "..ccdggeeggdcc..",
+    "..ccdggeeggdcc..",
+    "..ccdggggggdcc..",
+    "..ccdffeeffdcc..",
+    "..cbdeeeeeedbc..",
+    "..chhhhhhhhhhc..",
+    "..chiihhhhiihc..",
     "..jj.h.hh.h.jj..",
     "................",
 };
 constexpr auto EnemyHeavyRuns = RunsOf<EnemyHeavyPicture, EnemyHeavyPalette.size()>();
 
-// Road barrier: three dark posts holding grey and yellow bands with a hazard step in the middle.
+// Road barrier: one board of grey and yellow bands with grey struts, running unbroken across the
+// middle post; the posts are dark and close to the road's grey, so the board carries the shape.
 constexpr std::array BarrierPalette = {
     Rgb(95, 95, 105), // a
     Rgb(140, 140, 150), // b
@@ -275,12 +277,12 @@ constexpr SpritePicture BarrierPicture = {
     "................",
     "................",
     ".a.....aa.....a.",
-    ".abbbbbaabbbbba.",
-    ".acccccaaccccca.",
-    ".acccbbaacccbba.",
-    ".abbcccaabbccca.",
-    ".acccccaaccccca.",
-    ".abbbbbaabbbbba.",
+    ".abbbbbbbbbbbba.",
+    ".acbbcccccbbcca.",
+    ".accbbcccbbccca.",
+    ".acccbbcbbcccca.",
+    ".accbbcccbbccca.",
+    ".abbbbbbbbbbbba.",
     ".a.....aa.....a.",
     "................",
     "................",
@@ -476,7 +478,8 @@ constexpr SpritePicture RoadPicture = {
 };
 constexpr auto RoadRuns = RunsOf<RoadPicture, RoadPalette.size()>();
 
-// Bridge deck: dark rails, light cross beams, two rivets, the asphalt flecks between.
+// Bridge deck: rails only a shade darker than the asphalt, with dark joints where they cross the
+// light beams, so the tiled deck does not turn into stripes; two rivets and the road's flecks.
 constexpr std::array BridgeRoadPalette = {
     Rgb(112, 118, 126), // a
     Rgb(78, 82, 88), // b
@@ -488,21 +491,21 @@ constexpr std::array BridgeRoadPalette = {
 };
 constexpr SpritePicture BridgeRoadPicture = {
     "abaaaaaaaaaaaaba",
-    "cbccccccccccccbc",
-    "cbcccddcccccccec",
-    "cbccccccccccccbc",
-    "cbccccccccfcccbc",
-    "cbccccccccccccbc",
-    "cbccccccccccccbc",
-    "cbccccgcccccccbc",
+    "cdccccccccccccdc",
+    "cdcccddcccccccec",
+    "cdccccccccccccdc",
+    "cdccccccccfcccdc",
+    "cdccccccccccccdc",
+    "cdccccccccccccdc",
+    "cdccccgcccccccdc",
     "abaaaaaaaaaaaaba",
-    "cbccccccccccccbc",
-    "ceccccccccccccbc",
-    "cbccccccccccccbc",
-    "cbccfcccccccccbc",
-    "cbccccccccccccbc",
-    "cbcccccccgccccbc",
-    "cbccccccccccccbc",
+    "cdccccccccccccdc",
+    "ceccccccccccccdc",
+    "cdccccccccccccdc",
+    "cdccfcccccccccdc",
+    "cdccccccccccccdc",
+    "cdcccccccgccccdc",
+    "cdccccccccccccdc",
 };
 constexpr auto BridgeRoadRuns = RunsOf<BridgeRoadPicture, BridgeRoadPalette.size()>();
 
@@ -642,7 +645,7 @@ constexpr SpritePicture BushEarthPicture = {
 };
 constexpr auto BushEarthRuns = RunsOf<BushEarthPicture, BushEarthPalette.size()>();
 
-// A lighter, rounder bush.
+// A lighter, rounder bush, mostly in its brightest green so it stands off the grass.
 constexpr std::array BushGrassPalette = {
     Rgb(136, 248, 112), // a
     Rgb(105, 210, 85), // b
@@ -656,13 +659,13 @@ constexpr SpritePicture BushGrassPicture = {
     "................",
     "................",
     "................",
-    ".....aaaaa......",
-    "...aaaaaaaab....",
-    "..caaaaaaabbb...",
+    "....aaaaaa......",
+    "..aaaaaaaaaa....",
+    ".aaaaaaaaaaab...",
+    ".caaaaaaaaabbb..",
     ".ccaaaaaaabbbb..",
-    ".cccdddddbbbbb..",
     ".cccddddddbbbb..",
-    "..eeeeeeeeeee...",
+    "..cddddddbbbb...",
     "....eeeeeee.....",
     "................",
     "................",
