@@ -3,6 +3,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <thread>
 
 #include <spawn.h>
@@ -45,6 +48,36 @@ TEST(Executable, RunsFramesAndQuitsCleanlyOnSigterm)
     ASSERT_TRUE(ended) << "no shutdown within 2 s of SIGTERM";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(Executable, EndsWithOneWhenSdlCannotStart)
+{
+    // A video driver that does not exist makes SDL_Init fail.
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::string_view(*entry).rfind("SDL_VIDEO_DRIVER=", 0) != 0) {
+            environment.emplace_back(*entry);
+        }
+    }
+    environment.emplace_back("SDL_VIDEO_DRIVER=no-such-driver");
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    char* argv[] = {const_cast<char*>(VQ_GAME_EXECUTABLE), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, VQ_GAME_EXECUTABLE, nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    const bool ended = WaitFor(pid, std::chrono::milliseconds(5000), status);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 } // namespace
