@@ -69,6 +69,7 @@ bool StartUp(App& app, const FrameClock& clock)
 {
     Game& game = app.game;
     SeedRandomEngine(game);
+    // No options file is read yet, so every start is a first run.
     app.optionsLoaded = false;
     if (!app.optionsLoaded) {
         DetectDesktopDisplay(game);
@@ -153,14 +154,8 @@ void RunFrame(App& app, const FrameClock& clock)
 
 void ShutDown(App& app)
 {
-    if (app.devices.gamepad) {
-        SDL_CloseGamepad(app.devices.gamepad);
-        app.devices.gamepad = nullptr;
-    }
-    if (app.devices.joystick) {
-        SDL_CloseJoystick(app.devices.joystick);
-        app.devices.joystick = nullptr;
-    }
+    CloseGamepad(app.devices);
+    CloseJoystick(app.devices);
     DestroyTextureAtlas();
     if (app.renderer) {
         SDL_DestroyRenderer(app.renderer);
