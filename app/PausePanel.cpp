@@ -6,7 +6,6 @@
 
 #include "app/ControllerHint.h"
 #include "app/Game.h"
-#include "app/LogicalCanvas.h"
 #include "app/MenuList.h"
 #include "app/MenuRows.h"
 #include "app/Panel.h"
@@ -38,7 +37,6 @@ constexpr int TitleScale = 6;
 constexpr int HintScale = 2;
 
 constexpr float CursorGap = 12.0f;
-constexpr float CanvasMargin = 80.0f;
 constexpr float MinPanelWidth = 420.0f;
 constexpr float PanelPaddingX = 136.0f;
 constexpr float ContentBaseHeight = 318.0f;
@@ -82,9 +80,7 @@ void DrawPausePanel(SDL_Renderer* renderer, const Game& game, const InputDevices
         content = std::max(content, float(MeasureText(controllerLine, HintScale)));
     }
 
-    // A translation too wide for the canvas makes the panel as wide as allowed; its text may
-    // then run past the edges.
-    const float panelWidth = std::min(float(LogicalWidth) - CanvasMargin, std::max(MinPanelWidth, content + PanelPaddingX));
+    const float panelWidth = FittedPanelWidth(content, MinPanelWidth, PanelPaddingX);
     const float hintLines = hasControllerLine ? 2.0f : 1.0f;
     const float contentHeight =
         ContentBaseHeight + HintLineHeight * hintLines + (hasControllerLine ? ControllerLineGap : 0.0f);
