@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "app/Game.h"
 #include "app/LogicalCanvas.h"
@@ -24,6 +25,7 @@ constexpr PackedColor ItemColor = MakePackedColor(185, 185, 185, 255);
 
 constexpr const char* FirstWord = "VELMORA";
 constexpr const char* SecondWord = "QUELL";
+constexpr std::string_view Version = "v" VQ_VERSION_TEXT;
 
 constexpr int WordScale = 10;
 constexpr int VersionScale = 3;
@@ -67,11 +69,6 @@ constexpr std::array<ScreenText, 6> ItemTexts = {{
     {"MainMenu.Quit", "QUIT"},
 }};
 
-std::string VersionText()
-{
-    return std::string("v") + VQ_VERSION_TEXT;
-}
-
 } // namespace
 
 void DrawMainMenu(SDL_Renderer* renderer, const Game& game)
@@ -92,12 +89,11 @@ void DrawMainMenu(SDL_Renderer* renderer, const Game& game)
 
     // The version's last lit column ends under the second word's, kept clear of the right edge
     // and never left of the centre.
-    const std::string version = VersionText();
-    const float fullWidth = float(MeasureText(version, VersionScale));
+    const float fullWidth = float(MeasureText(Version, VersionScale));
     const float aligned =
-        secondWordX + float(MeasureTextTrimmed(SecondWord, WordScale)) - float(MeasureTextTrimmed(version, VersionScale));
+        secondWordX + float(MeasureTextTrimmed(SecondWord, WordScale)) - float(MeasureTextTrimmed(Version, VersionScale));
     const float versionX = std::max(std::min(width - VersionRightMargin - fullWidth, aligned), cx + VersionMinOffsetX);
-    DrawText(renderer, version, versionX, top + VersionOffsetY, VersionScale, VersionColor);
+    DrawText(renderer, Version, versionX, top + VersionOffsetY, VersionScale, VersionColor);
 
     std::array<const std::string*, ItemTexts.size()> items{};
     for (uint32_t row = 0; row < count; ++row) {
