@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/ControllerHint.h"
-#include "app/LogicalCanvas.h"
 #include "app/Panel.h"
 #include "app/ScreenText.h"
 #include "gfx/Text.h"
@@ -23,7 +22,6 @@ constexpr ScreenText MainMenuWord = {"Controller.Hint.MainMenu", "MAIN MENU"};
 constexpr int TitleScale = 6;
 constexpr int HintScale = 2;
 
-constexpr float CanvasMargin = 80.0f;
 constexpr float MinPanelWidth = 440.0f;
 constexpr float PanelPaddingX = 144.0f;
 constexpr float ContentBaseHeight = 100.0f;
@@ -48,7 +46,7 @@ void DrawGameOverPanel(SDL_Renderer* renderer, const Game& game, const InputDevi
     if (hasControllerLine) {
         content = std::max(content, float(MeasureText(controllerLine, HintScale)));
     }
-    const float panelWidth = std::min(float(LogicalWidth) - CanvasMargin, std::max(MinPanelWidth, content + PanelPaddingX));
+    const float panelWidth = FittedPanelWidth(content, MinPanelWidth, PanelPaddingX);
     const float contentHeight = ContentBaseHeight + (hasControllerLine ? HintsHeightWithController : HintHeight);
     const PanelRect panel = CenteredPanel(panelWidth, contentHeight + PanelPaddingY);
     const float pc = panel.centerX();

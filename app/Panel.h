@@ -12,6 +12,10 @@ struct PanelRect {
     float centerX() const { return x + w / 2.0f; }
 };
 
+// The width of a panel around content of contentWidth: padded by paddingX, at least minWidth, at
+// most the canvas less its margin.
+float FittedPanelWidth(float contentWidth, float minWidth, float paddingX);
+
 // The width x height panel centred on the LogicalWidth x 720 canvas.
 PanelRect CenteredPanel(float width, float height);
 

@@ -6,7 +6,7 @@
 
 #include "app/ControllerHint.h"
 #include "app/Game.h"
-#include "app/LogicalCanvas.h"
+#include "app/MenuList.h"
 #include "app/MenuRows.h"
 #include "app/Panel.h"
 #include "app/ScreenText.h"
@@ -33,15 +33,10 @@ constexpr std::array<ScreenText, PauseMenuItemCount> Entries = {{
     {"Pause.Menu.MainMenu", "MAIN MENU"},
 }};
 
-constexpr const char* Cursor = ">";
-
 constexpr int TitleScale = 6;
-constexpr int EntryScale = 4;
-constexpr int CursorScale = 3;
 constexpr int HintScale = 2;
 
 constexpr float CursorGap = 12.0f;
-constexpr float CanvasMargin = 80.0f;
 constexpr float MinPanelWidth = 420.0f;
 constexpr float PanelPaddingX = 136.0f;
 constexpr float ContentBaseHeight = 318.0f;
@@ -52,11 +47,18 @@ constexpr float MinPanelHeight = 250.0f;
 constexpr float MaxPanelHeight = 640.0f;
 constexpr float TitleTopMargin = 26.0f;
 constexpr float FirstEntryOffsetY = 102.0f;
-constexpr float EntryPitch = 48.0f;
-constexpr float CursorOffsetX = -27.0f;
-constexpr float CursorOffsetY = 4.0f;
 constexpr float HintOffsetY = 318.0f;
 constexpr float ControllerHintOffsetY = 344.0f;
+
+constexpr MenuListStyle EntryStyle = {
+    .rowScale = 4,
+    .cursorScale = 3,
+    .rowPitch = 48.0f,
+    .cursorOffsetX = -27.0f,
+    .cursorOffsetY = 4.0f,
+    .rowColor = EntryColor,
+    .selectedColor = SelectedEntryColor,
+};
 
 } // namespace
 
@@ -68,20 +70,17 @@ void DrawPausePanel(SDL_Renderer* renderer, const Game& game, const InputDevices
     const bool hasControllerLine = !controllerLine.empty();
 
     std::array<const std::string*, Entries.size()> entries{};
-    int32_t widestEntry = 0;
     for (size_t i = 0; i < Entries.size(); ++i) {
         entries[i] = &Tr(Entries[i]);
-        widestEntry = std::max(widestEntry, MeasureText(*entries[i], EntryScale));
     }
-    const float block = float(MeasureText(Cursor, CursorScale)) + CursorGap + float(widestEntry);
+    const int32_t widestEntry = WidestMenuRow(entries, EntryStyle);
+    const float block = float(MeasureText(MenuCursor, EntryStyle.cursorScale)) + CursorGap + float(widestEntry);
     float content = std::max({block, float(MeasureText(title, TitleScale)), float(MeasureText(hint, HintScale))});
     if (hasControllerLine) {
         content = std::max(content, float(MeasureText(controllerLine, HintScale)));
     }
 
-    // A translation too wide for the canvas makes the panel as wide as allowed; its text may
-    // then run past the edges.
-    const float panelWidth = std::min(float(LogicalWidth) - CanvasMargin, std::max(MinPanelWidth, content + PanelPaddingX));
+    const float panelWidth = FittedPanelWidth(content, MinPanelWidth, PanelPaddingX);
     const float hintLines = hasControllerLine ? 2.0f : 1.0f;
     const float contentHeight =
         ContentBaseHeight + HintLineHeight * hintLines + (hasControllerLine ? ControllerLineGap : 0.0f);
@@ -95,15 +94,7 @@ void DrawPausePanel(SDL_Renderer* renderer, const Game& game, const InputDevices
     DrawTextCentered(renderer, title, pc, titleY, TitleScale, TitleColor);
 
     const float entryX = pc - float(widestEntry) / 2.0f;
-    for (size_t i = 0; i < Entries.size(); ++i) {
-        const float y = titleY + FirstEntryOffsetY + EntryPitch * float(i);
-        if (game.pauseMenuSelection == i) {
-            DrawText(renderer, Cursor, entryX + CursorOffsetX, y + CursorOffsetY, CursorScale, SelectedEntryColor);
-            DrawText(renderer, *entries[i], entryX, y, EntryScale, SelectedEntryColor);
-        } else {
-            DrawText(renderer, *entries[i], entryX, y, EntryScale, EntryColor);
-        }
-    }
+    DrawMenuList(renderer, entries, entryX, titleY + FirstEntryOffsetY, game.pauseMenuSelection, EntryStyle);
 
     DrawTextCentered(renderer, hint, pc, titleY + HintOffsetY, HintScale, HintColor);
     if (hasControllerLine) {

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "app/Game.h"
 #include "app/LogicalCanvas.h"
+#include "app/MenuList.h"
 #include "app/MenuRows.h"
 #include "app/ScreenText.h"
 #include "gfx/Primitives.h"
@@ -22,12 +25,10 @@ constexpr PackedColor ItemColor = MakePackedColor(185, 185, 185, 255);
 
 constexpr const char* FirstWord = "VELMORA";
 constexpr const char* SecondWord = "QUELL";
-constexpr const char* Cursor = ">";
+constexpr std::string_view Version = "v" VQ_VERSION_TEXT;
 
 constexpr int WordScale = 10;
 constexpr int VersionScale = 3;
-constexpr int ItemScale = 4;
-constexpr int CursorScale = 3;
 
 constexpr float ItemPitch = 36.0f;
 constexpr float ItemHeight = 32.0f;
@@ -47,8 +48,16 @@ constexpr float VersionOffsetY = 262.0f;
 constexpr float VersionRightMargin = 22.0f;
 constexpr float VersionMinOffsetX = 8.0f;
 constexpr float ListOffsetY = 314.0f;
-constexpr float CursorOffsetX = -28.0f;
-constexpr float CursorOffsetY = 4.0f;
+
+constexpr MenuListStyle ItemStyle = {
+    .rowScale = 4,
+    .cursorScale = 3,
+    .rowPitch = ItemPitch,
+    .cursorOffsetX = -28.0f,
+    .cursorOffsetY = 4.0f,
+    .rowColor = ItemColor,
+    .selectedColor = SelectedItemColor,
+};
 
 // Indexed by MainMenuItem.
 constexpr std::array<ScreenText, 6> ItemTexts = {{
@@ -59,11 +68,6 @@ constexpr std::array<ScreenText, 6> ItemTexts = {{
     {"MainMenu.Credits", "CREDITS"},
     {"MainMenu.Quit", "QUIT"},
 }};
-
-std::string VersionText()
-{
-    return std::string("v") + VQ_VERSION_TEXT;
-}
 
 } // namespace
 
@@ -85,28 +89,17 @@ void DrawMainMenu(SDL_Renderer* renderer, const Game& game)
 
     // The version's last lit column ends under the second word's, kept clear of the right edge
     // and never left of the centre.
-    const std::string version = VersionText();
-    const float fullWidth = float(MeasureText(version, VersionScale));
+    const float fullWidth = float(MeasureText(Version, VersionScale));
     const float aligned =
-        secondWordX + float(MeasureTextTrimmed(SecondWord, WordScale)) - float(MeasureTextTrimmed(version, VersionScale));
+        secondWordX + float(MeasureTextTrimmed(SecondWord, WordScale)) - float(MeasureTextTrimmed(Version, VersionScale));
     const float versionX = std::max(std::min(width - VersionRightMargin - fullWidth, aligned), cx + VersionMinOffsetX);
-    DrawText(renderer, version, versionX, top + VersionOffsetY, VersionScale, VersionColor);
+    DrawText(renderer, Version, versionX, top + VersionOffsetY, VersionScale, VersionColor);
 
     std::array<const std::string*, ItemTexts.size()> items{};
-    int32_t widest = 0;
     for (uint32_t row = 0; row < count; ++row) {
         items[row] = &Tr(ItemTexts[size_t(MainMenuItemAt(game, row))]);
-        widest = std::max(widest, MeasureText(*items[row], ItemScale));
     }
-    const float left = cx - float(widest) * 0.5f;
-    const uint32_t selected = ShownMainMenuRow(game);
-    for (uint32_t row = 0; row < count; ++row) {
-        const float y = top + ListOffsetY + ItemPitch * float(row);
-        if (row == selected) {
-            DrawText(renderer, Cursor, left + CursorOffsetX, y + CursorOffsetY, CursorScale, SelectedItemColor);
-            DrawText(renderer, *items[row], left, y, ItemScale, SelectedItemColor);
-        } else {
-            DrawText(renderer, *items[row], left, y, ItemScale, ItemColor);
-        }
-    }
+    const std::span<const std::string* const> shown(items.data(), count);
+    const float left = cx - float(WidestMenuRow(shown, ItemStyle)) * 0.5f;
+    DrawMenuList(renderer, shown, left, top + ListOffsetY, ShownMainMenuRow(game), ItemStyle);
 }

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "VirtualControllers.h"
+#include "ScreenFixture.h"
 #include "app/ButtonLabels.h"
 #include "app/ControllerHint.h"
-#include "persist/LocalizationState.h"
-#include "support/Headless.h"
 
 namespace {
 
@@ -53,34 +50,8 @@ TEST(ButtonLabels, PrefixesComeFromTheCatalog)
     EXPECT_EQ(unbound, "FREI");
 }
 
-class HintLine : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(sdl.ok()) << SDL_GetError(); }
-    void TearDown() override
-    {
-        CloseGamepad(devices);
-        CloseJoystick(devices);
-    }
-    // Opens a gamepad, a joystick or both.
-    void Plug(bool gamepad, bool joystick)
-    {
-        if (gamepad) {
-            pad = std::make_unique<VirtualController>(VirtualController::Gamepad);
-        }
-        if (joystick) {
-            stick = std::make_unique<VirtualController>(VirtualController::PlainJoystick);
-        }
-        OpenInputDevices(devices);
-        ASSERT_EQ(devices.gamepad != nullptr, gamepad);
-        ASSERT_EQ(devices.joystick != nullptr, joystick);
-    }
-
-    SdlSession sdl;
-    Game game;
-    InputDevices devices;
-    std::unique_ptr<VirtualController> pad;
-    std::unique_ptr<VirtualController> stick;
-};
+// Controllers plugged in, no canvas.
+class HintLine : public ScreenTest {};
 
 TEST_F(HintLine, EmptyWithoutControllers)
 {
@@ -89,14 +60,14 @@ TEST_F(HintLine, EmptyWithoutControllers)
 
 TEST_F(HintLine, OneSegmentForAJoystick)
 {
-    Plug(false, true);
+    Plug(Controllers::Joystick);
     EXPECT_EQ(ControllerHintText(game, devices, "", ""), "JOY BUTTON 0 SELECT BUTTON 3 BACK");
     EXPECT_EQ(ControllerHintText(game, devices, "MAIN MENU", "MAIN MENU"), "JOY BUTTON 0 OR BUTTON 3 MAIN MENU");
 }
 
 TEST_F(HintLine, OneSegmentForAGamepad)
 {
-    Plug(true, false);
+    Plug(Controllers::Gamepad);
     EXPECT_EQ(ControllerHintText(game, devices, "SELECT", "RESUME"), "PAD A SELECT B RESUME");
     game.gamepadBindings[3] = -1;
     EXPECT_EQ(ControllerHintText(game, devices, "SELECT", "RESUME"), "PAD UNBOUND SELECT B RESUME");
@@ -104,7 +75,7 @@ TEST_F(HintLine, OneSegmentForAGamepad)
 
 TEST_F(HintLine, BothSegmentsThreeBlanksApart)
 {
-    Plug(true, true);
+    Plug(Controllers::Both);
     EXPECT_EQ(ControllerHintText(game, devices, "", "RESUME"),
               "PAD A SELECT B RESUME   JOY BUTTON 0 SELECT BUTTON 3 RESUME");
     EXPECT_EQ(ControllerHintText(game, devices, "PAUSE MENU", "PAUSE MENU"),
@@ -113,7 +84,7 @@ TEST_F(HintLine, BothSegmentsThreeBlanksApart)
 
 TEST_F(HintLine, NamesTheLiveButtonsNotTheEditedOnes)
 {
-    Plug(true, true);
+    Plug(Controllers::Both);
     game.editGamepadBindings[3] = SDL_GAMEPAD_BUTTON_START;
     game.editJoystickBindings[4] = 7;
     game.joystickBindings[3] = 5;

@@ -15,8 +15,6 @@ constexpr PackedColor TitleRed = MakePackedColor(255, 120, 120);
 constexpr PackedColor Hint = MakePackedColor(235, 235, 235);
 constexpr PackedColor ControllerHint = MakePackedColor(225, 225, 225);
 
-enum class Controllers { None, Gamepad, Joystick, Both };
-
 struct GameOverCase {
     const char* name;
     int width;
@@ -44,8 +42,7 @@ TEST_P(GameOverPanelLayout, PanelAndTextsWhereTheyBelong)
 {
     const GameOverCase c = GetParam();
     Open(c.width);
-    Plug(c.controllers == Controllers::Gamepad || c.controllers == Controllers::Both,
-         c.controllers == Controllers::Joystick || c.controllers == Controllers::Both);
+    Plug(c.controllers);
     const PixelImage shown = Draw([&](SDL_Renderer* r) { DrawGameOverPanel(r, game, devices); }, RunPicture);
 
     EXPECT_TRUE(FramedPanelAt(shown, RunPicture, c.x, c.y, c.w, c.h, Frame, Fill));

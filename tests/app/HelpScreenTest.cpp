@@ -16,8 +16,6 @@ constexpr PackedColor Body = MakePackedColor(220, 220, 220);
 constexpr PackedColor Label = MakePackedColor(185, 185, 185);
 constexpr PackedColor Hint = MakePackedColor(225, 225, 225);
 
-enum class Controllers { None, Joystick, Both };
-
 struct HelpCase {
     const char* name;
     int width;
@@ -55,7 +53,7 @@ TEST_P(HelpScreenLayout, EveryTextAndPickupWhereItBelongs)
     if (c.zoom == 0.5f) {
         ASSERT_EQ(PixelUnit(canvas->renderer()), 2);
     }
-    Plug(c.controllers == Controllers::Both, c.controllers != Controllers::None);
+    Plug(c.controllers);
     game.helpReturnState = c.fromPause ? ScreenPaused : ScreenMainMenu;
     const std::array<const char*, 4>& names = c.germanItems ? GermanItems : EnglishItems;
     if (c.germanItems) {

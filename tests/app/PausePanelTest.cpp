@@ -15,8 +15,6 @@ constexpr PackedColor Bright = MakePackedColor(245, 245, 245);
 constexpr PackedColor Entry = MakePackedColor(180, 180, 180);
 constexpr PackedColor Hint = MakePackedColor(225, 225, 225);
 
-enum class Controllers { None, Gamepad, Both };
-
 struct PauseCase {
     const char* name;
     int width;
@@ -54,7 +52,7 @@ TEST_P(PausePanelLayout, PanelTextsAndCursorWhereTheyBelong)
 {
     const PauseCase c = GetParam();
     Open(c.width);
-    Plug(c.controllers != Controllers::None, c.controllers == Controllers::Both);
+    Plug(c.controllers);
     game.pauseMenuSelection = c.selection;
     const char** entries = c.germanEntries ? GermanEntries : EnglishEntries;
     if (c.germanEntries) {

@@ -15,6 +15,9 @@
 #include "persist/LocalizationState.h"
 #include "support/Headless.h"
 
+// The controllers a test plugs in.
+enum class Controllers { None, Gamepad, Joystick, Both };
+
 class ScreenTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(sdl.ok()) << SDL_GetError(); }
@@ -40,9 +43,11 @@ protected:
         ASSERT_TRUE(BuildTextureAtlas(canvas->renderer())) << SDL_GetError();
     }
 
-    // Plugs in a virtual gamepad and/or plain joystick and opens them.
-    void Plug(bool gamepad, bool joystick)
+    // Plugs in the virtual gamepad and/or plain joystick named and opens them.
+    void Plug(Controllers controllers)
     {
+        const bool gamepad = controllers == Controllers::Gamepad || controllers == Controllers::Both;
+        const bool joystick = controllers == Controllers::Joystick || controllers == Controllers::Both;
         if (gamepad) {
             pad = std::make_unique<VirtualController>(VirtualController::Gamepad);
         }
