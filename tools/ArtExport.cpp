@@ -151,10 +151,7 @@ ArtImage RoadScene(SDL_Renderer* renderer, const Theme& theme)
         DrawSprite(renderer, players[i], Lane(i * 2 + 1), 310, 31.2f, 31.2f);
     }
     FillCircle(renderer, Lane(6), 60, 12, MakePackedColor(255, 220, 100, 150));
-    SDL_Surface* shown = SDL_RenderReadPixels(renderer, nullptr);
-    ArtImage image = ImageOfSurface(shown);
-    SDL_DestroySurface(shown);
-    return image;
+    return ReadRendererImage(renderer);
 }
 
 bool Save(const std::filesystem::path& path, const ArtImage& image)

@@ -136,9 +136,7 @@ ArtImage Capture(const FrameWindow& frame, const Game& game)
     SDL_SetRenderDrawColor(frame.renderer, 0, 0, 0, 255);
     SDL_RenderClear(frame.renderer);
     DrawGameplay(frame.renderer, game);
-    SDL_Surface* shown = SDL_RenderReadPixels(frame.renderer, nullptr);
-    ArtImage image = ImageOfSurface(shown);
-    SDL_DestroySurface(shown);
+    ArtImage image = ReadRendererImage(frame.renderer);
     SDL_RenderPresent(frame.renderer);
     return image;
 }

@@ -70,9 +70,7 @@ bool Shoot(App& app, const std::filesystem::path& path)
     SDL_SetRenderDrawColor(app.renderer, 0, 0, 0, 255);
     SDL_RenderClear(app.renderer);
     DrawScreen(app);
-    SDL_Surface* shown = SDL_RenderReadPixels(app.renderer, nullptr);
-    const ArtImage image = ImageOfSurface(shown);
-    SDL_DestroySurface(shown);
+    const ArtImage image = ReadRendererImage(app.renderer);
     SDL_RenderPresent(app.renderer);
     if (image.pixels.empty() || !WritePngFile(path.string(), image)) {
         std::fprintf(stderr, "could not write %s: %s\n", path.string().c_str(), SDL_GetError());
