@@ -13,6 +13,7 @@
 #include "game/Run.h"
 #include "gfx/GameplayDraw.h"
 #include "gfx/SpriteAtlas.h"
+#include "tools/Offscreen.h"
 
 #include "CrowdedRoad.h"
 
@@ -23,39 +24,12 @@ constexpr float FrameSeconds = 1.0f / 60.0f;
 
 // A hidden 1280 x 720 window with the software renderer and the atlas, as the game draws.
 struct FrameCanvas {
-    FrameCanvas()
-    {
-        SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        sdl = SDL_Init(SDL_INIT_VIDEO);
-        window = sdl ? SDL_CreateWindow("frame bench", 1280, 720, SDL_WINDOW_HIDDEN) : nullptr;
-        renderer = window ? SDL_CreateRenderer(window, "software") : nullptr;
-        if (renderer) {
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderLogicalPresentation(renderer, 1280, 720, SDL_LOGICAL_PRESENTATION_LETTERBOX);
-            atlas = BuildTextureAtlas(renderer);
-        }
-    }
-    ~FrameCanvas()
-    {
-        DestroyTextureAtlas();
-        if (renderer) {
-            SDL_DestroyRenderer(renderer);
-        }
-        if (window) {
-            SDL_DestroyWindow(window);
-        }
-        if (sdl) {
-            SDL_Quit();
-        }
-    }
     bool ok() const { return atlas; }
 
-    bool sdl = false;
-    bool atlas = false;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    OffscreenSdl sdl{SDL_INIT_VIDEO};
+    OffscreenWindow window{"frame bench", 1280, 720, 1280};
+    SDL_Renderer* renderer = window.renderer;
+    bool atlas = renderer && BuildTextureAtlas(renderer);
 };
 
 // A late stage at its busiest: the road full of enemies, obstacles, pickups and shots, a field

@@ -6,39 +6,15 @@
 
 #include "gfx/SpriteAtlas.h"
 #include "gfx/Text.h"
+#include "tools/Offscreen.h"
 
 namespace {
 
-// A hidden window with the software renderer, as the tests draw.
+// A hidden 1280 x 720 window with the software renderer, as the tests draw.
 struct BenchCanvas {
-    BenchCanvas()
-    {
-        SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        ok = SDL_Init(SDL_INIT_VIDEO);
-        window = ok ? SDL_CreateWindow("bench", 1280, 720, SDL_WINDOW_HIDDEN) : nullptr;
-        renderer = window ? SDL_CreateRenderer(window, "software") : nullptr;
-        if (renderer) {
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderLogicalPresentation(renderer, 1280, 720, SDL_LOGICAL_PRESENTATION_LETTERBOX);
-        }
-    }
-    ~BenchCanvas()
-    {
-        if (renderer) {
-            SDL_DestroyRenderer(renderer);
-        }
-        if (window) {
-            SDL_DestroyWindow(window);
-        }
-        if (ok) {
-            SDL_Quit();
-        }
-    }
-    bool ok = false;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    OffscreenSdl sdl{SDL_INIT_VIDEO};
+    OffscreenWindow window{"bench", 1280, 720, 1280};
+    SDL_Renderer* renderer = window.renderer;
 };
 
 void BM_BuildTextureAtlas(benchmark::State& state)

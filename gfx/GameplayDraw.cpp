@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/Game.h"
+#include "app/LogicalCanvas.h"
 #include "game/Road.h"
 #include "gfx/HudDraw.h"
 #include "gfx/PackedColor.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr float CanvasHeight = 720.0f;
+constexpr float CanvasHeight = float(LogicalHeight);
 
 constexpr PackedColor RoadEdgeColor = MakePackedColor(180, 185, 190);
 constexpr float RoadEdgeWidth = 4.0f;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr float CanvasHeight = 720.0f;
+constexpr float CanvasHeight = float(LogicalHeight);
 
 constexpr float WaterDriftPixelsPerSecond = 18.0f;
 constexpr float WaterWobblePixels = 6.0f;

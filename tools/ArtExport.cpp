@@ -14,6 +14,7 @@
 #include "gfx/Text.h"
 #include "gfx/WindowIcon.h"
 #include "tools/ArtRender.h"
+#include "tools/Offscreen.h"
 #include "tools/Png.h"
 
 namespace {
@@ -151,10 +152,7 @@ ArtImage RoadScene(SDL_Renderer* renderer, const Theme& theme)
         DrawSprite(renderer, players[i], Lane(i * 2 + 1), 310, 31.2f, 31.2f);
     }
     FillCircle(renderer, Lane(6), 60, 12, MakePackedColor(255, 220, 100, 150));
-    SDL_Surface* shown = SDL_RenderReadPixels(renderer, nullptr);
-    ArtImage image = ImageOfSurface(shown);
-    SDL_DestroySurface(shown);
-    return image;
+    return ReadRendererImage(renderer);
 }
 
 bool Save(const std::filesystem::path& path, const ArtImage& image)
@@ -178,21 +176,17 @@ int main(int argc, char** argv)
     const std::filesystem::path previews = argv[1];
     std::filesystem::create_directories(previews);
 
-    SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!SDL_Init(SDL_INIT_VIDEO)) {
+    const OffscreenSdl sdl(SDL_INIT_VIDEO);
+    if (!sdl.ok) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("velmora-art", CanvasWidth, CanvasHeight, SDL_WINDOW_HIDDEN);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, "software") : nullptr;
+    const OffscreenWindow canvas("velmora-art", CanvasWidth, CanvasHeight, CanvasWidth);
+    SDL_Renderer* renderer = canvas.renderer;
     if (!renderer || !BuildTextureAtlas(renderer)) {
         std::fprintf(stderr, "set-up failed: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderLogicalPresentation(renderer, CanvasWidth, CanvasHeight, SDL_LOGICAL_PRESENTATION_LETTERBOX);
 
     bool ok = true;
     const ArtImage atlas = AtlasImage(renderer);
@@ -247,9 +241,5 @@ int main(int argc, char** argv)
         ok &= Save(golden / "FontLine.png", glyphLine);
     }
 
-    DestroyTextureAtlas();
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return ok ? 0 : 1;
 }

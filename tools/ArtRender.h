@@ -39,6 +39,15 @@ inline ArtImage ImageOfSurface(SDL_Surface* surface)
     return image;
 }
 
+// All pixels of the renderer's current target; an empty image when they cannot be read.
+inline ArtImage ReadRendererImage(SDL_Renderer* renderer)
+{
+    SDL_Surface* surface = SDL_RenderReadPixels(renderer, nullptr);
+    ArtImage image = ImageOfSurface(surface);
+    SDL_DestroySurface(surface);
+    return image;
+}
+
 // All pixels of a render-target texture; the renderer's target is restored.
 inline ArtImage ReadTexturePixels(SDL_Renderer* renderer, SDL_Texture* texture)
 {
@@ -46,10 +55,8 @@ inline ArtImage ReadTexturePixels(SDL_Renderer* renderer, SDL_Texture* texture)
     if (!SDL_SetRenderTarget(renderer, texture)) {
         return {};
     }
-    SDL_Surface* surface = SDL_RenderReadPixels(renderer, nullptr);
+    ArtImage image = ReadRendererImage(renderer);
     SDL_SetRenderTarget(renderer, previous);
-    ArtImage image = ImageOfSurface(surface);
-    SDL_DestroySurface(surface);
     return image;
 }
 

@@ -19,6 +19,7 @@
 #include "gfx/GameplayDraw.h"
 #include "gfx/SpriteAtlas.h"
 #include "tools/ArtRender.h"
+#include "tools/Offscreen.h"
 #include "tools/Png.h"
 
 namespace {
@@ -27,34 +28,15 @@ constexpr float StepSeconds = 1.0f / 60.0f;
 
 // A hidden window of the output size showing the W x 720 canvas, with the atlas.
 struct FrameWindow {
-    FrameWindow(int outputW, int outputH, int logicalW)
+    FrameWindow(int outputW, int outputH, int logicalW) : canvas("velmora-frames", outputW, outputH, logicalW)
     {
         LogicalWidth = logicalW;
-        window = SDL_CreateWindow("velmora-frames", outputW, outputH, SDL_WINDOW_HIDDEN);
-        renderer = window ? SDL_CreateRenderer(window, "software") : nullptr;
-        if (renderer) {
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderLogicalPresentation(renderer, logicalW, 720, SDL_LOGICAL_PRESENTATION_LETTERBOX);
-            ok = BuildTextureAtlas(renderer);
-        }
+        ok = canvas.renderer && BuildTextureAtlas(canvas.renderer);
     }
-    ~FrameWindow()
-    {
-        DestroyTextureAtlas();
-        if (renderer) {
-            SDL_DestroyRenderer(renderer);
-        }
-        if (window) {
-            SDL_DestroyWindow(window);
-        }
-        LogicalWidth = 1280;
-    }
-    FrameWindow(const FrameWindow&) = delete;
-    FrameWindow& operator=(const FrameWindow&) = delete;
+    ~FrameWindow() { LogicalWidth = 1280; }
 
+    OffscreenWindow canvas;
     bool ok = false;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
 };
 
 // Steers like a careful player: keeps firing and moves toward the lane whose nearest danger
@@ -133,13 +115,12 @@ void StartAtStage(Game& game, uint32_t seed, int32_t stage, float intoStage)
 
 ArtImage Capture(const FrameWindow& frame, const Game& game)
 {
-    SDL_SetRenderDrawColor(frame.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(frame.renderer);
-    DrawGameplay(frame.renderer, game);
-    SDL_Surface* shown = SDL_RenderReadPixels(frame.renderer, nullptr);
-    ArtImage image = ImageOfSurface(shown);
-    SDL_DestroySurface(shown);
-    SDL_RenderPresent(frame.renderer);
+    SDL_Renderer* renderer = frame.canvas.renderer;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    DrawGameplay(renderer, game);
+    ArtImage image = ReadRendererImage(renderer);
+    SDL_RenderPresent(renderer);
     return image;
 }
 
@@ -171,10 +152,8 @@ int main(int argc, char** argv)
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
 
-    SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!SDL_Init(SDL_INIT_VIDEO)) {
+    const OffscreenSdl sdl(SDL_INIT_VIDEO);
+    if (!sdl.ok) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
         return 1;
     }
@@ -269,6 +248,5 @@ int main(int argc, char** argv)
         }
         Describe(scene.name, game);
     }
-    SDL_Quit();
     return ok ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 #include "game/Run.h"
 #include "gfx/SpriteAtlas.h"
 #include "tools/ArtRender.h"
+#include "tools/Offscreen.h"
 #include "tools/Png.h"
 
 namespace {
@@ -22,33 +23,6 @@ namespace {
 constexpr uint32_t RunSeed = 20240611;
 constexpr int RunFrames = 60 * 12;
 constexpr float FrameSeconds = 1.0f / 60.0f;
-
-// An output window of one canvas size with the game's renderer set-up.
-struct ShotCanvas {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-
-    ShotCanvas(int width, int height)
-    {
-        window = SDL_CreateWindow("velmora-screens", width, height, SDL_WINDOW_HIDDEN);
-        renderer = window ? SDL_CreateRenderer(window, "software") : nullptr;
-        if (renderer) {
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        }
-    }
-    ~ShotCanvas()
-    {
-        DestroyTextureAtlas();
-        if (renderer) {
-            SDL_DestroyRenderer(renderer);
-        }
-        if (window) {
-            SDL_DestroyWindow(window);
-        }
-    }
-    ShotCanvas(const ShotCanvas&) = delete;
-    ShotCanvas& operator=(const ShotCanvas&) = delete;
-};
 
 // A run a while into play: shots, enemies and explosions on the road.
 void PlayScriptedRun(Game& game)
@@ -70,9 +44,7 @@ bool Shoot(App& app, const std::filesystem::path& path)
     SDL_SetRenderDrawColor(app.renderer, 0, 0, 0, 255);
     SDL_RenderClear(app.renderer);
     DrawScreen(app);
-    SDL_Surface* shown = SDL_RenderReadPixels(app.renderer, nullptr);
-    const ArtImage image = ImageOfSurface(shown);
-    SDL_DestroySurface(shown);
+    const ArtImage image = ReadRendererImage(app.renderer);
     SDL_RenderPresent(app.renderer);
     if (image.pixels.empty() || !WritePngFile(path.string(), image)) {
         std::fprintf(stderr, "could not write %s: %s\n", path.string().c_str(), SDL_GetError());
@@ -87,12 +59,11 @@ bool ShootAll(const std::filesystem::path& folder, uint32_t aspectMode, int widt
               const std::string& suffix)
 {
     UpdateLogicalWidth(aspectMode, width, height);
-    ShotCanvas canvas(width, height);
+    OffscreenWindow canvas("velmora-screens", width, height, LogicalWidth);
     if (!canvas.renderer) {
         std::fprintf(stderr, "no renderer: %s\n", SDL_GetError());
         return false;
     }
-    SDL_SetRenderLogicalPresentation(canvas.renderer, LogicalWidth, LogicalHeight, SDL_LOGICAL_PRESENTATION_LETTERBOX);
     if (!BuildTextureAtlas(canvas.renderer)) {
         std::fprintf(stderr, "BuildTextureAtlas failed: %s\n", SDL_GetError());
         return false;
@@ -181,16 +152,13 @@ int main(int argc, char** argv)
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
 
-    SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMEPAD)) {
+    const OffscreenSdl sdl(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMEPAD);
+    if (!sdl.ok) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
         return 1;
     }
     bool ok = ShootAll(folder, Widescreen, 1280, 720, "");
     ok &= ShootAll(folder, Classic4x3, 960, 720, "W960");
-    SDL_Quit();
     return ok ? 0 : 1;
 }
