@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "ini/IniEncoding.h"
 #include "ini/IniFile.h"
 
 namespace qorINI {
@@ -83,8 +84,9 @@ void AppendEscaped(std::string_view text, std::string& out)
             codePoint = (codePoint << 6) | (next & 0x3F);
         }
         if (codePoint >= 0x10000 && codePoint <= 0x10FFFF) {
-            AppendHexEscape(((codePoint - 0x10000) >> 10) + 0xD800, out);
-            AppendHexEscape((codePoint & 0x3FF) + 0xDC00, out);
+            const SurrogatePair pair = SplitSurrogates(codePoint);
+            AppendHexEscape(pair.high, out);
+            AppendHexEscape(pair.low, out);
         } else {
             AppendHexEscape(codePoint, out);
         }
