@@ -108,8 +108,9 @@ struct qorINIStream {
     // output). Throws std::range_error for invalid UTF-16/UTF-32, std::runtime_error for a bad
     // \x escape and std::invalid_argument / std::out_of_range from an automatic array index.
     bool Load(const std::string& path);
-    // Writes the document to the UTF-8 path in the encoding, compact or spaced. False when the
-    // file cannot be created or a write, flush or close fails. Throws std::runtime_error
+    // Writes the document to the UTF-8 path in the encoding, compact or spaced. False when the text
+    // cannot be encoded (the file is not touched then) or the file cannot be created or a write,
+    // flush or close fails. Throws std::runtime_error
     // "Invalid UTF-8 sequence!" before touching the file when a text is not UTF-8.
     bool Save(const std::string& path, bool spaced, qorINIEncoding encoding) const;
 

@@ -25,13 +25,9 @@ constexpr EncodingInfo EncodingTable[] = {
 };
 constexpr size_t EncodingCount = sizeof(EncodingTable) / sizeof(EncodingTable[0]);
 
-constexpr uint32_t HighSurrogateFirst = 0xD800;
-constexpr uint32_t LowSurrogateFirst = 0xDC00;
-constexpr uint32_t LowSurrogateLast = 0xDFFF;
 constexpr uint32_t LastCodePoint = 0x10FFFF;
 
-bool IsHighSurrogate(uint32_t unit) { return unit >= HighSurrogateFirst && unit < LowSurrogateFirst; }
-bool IsLowSurrogate(uint32_t unit) { return unit >= LowSurrogateFirst && unit <= LowSurrogateLast; }
+bool IsSurrogate(uint32_t cp) { return cp >= HighSurrogateFirst && cp <= LowSurrogateLast; }
 
 uint32_t ReadUnit(const unsigned char* p, size_t unitBytes, bool bigEndian)
 {
@@ -110,14 +106,46 @@ bool DecodeStrictUtf8(std::string_view text, size_t& pos, uint32_t& cp)
         }
         cp = (cp << 6) | (next & 0x3F);
     }
-    if (cp < minimum || cp > LastCodePoint || (cp >= HighSurrogateFirst && cp <= LowSurrogateLast)) {
+    if (cp < minimum || cp > LastCodePoint || IsSurrogate(cp)) {
         return false;
     }
     pos += length;
     return true;
 }
 
+// Calls emit(unit) for each UTF-16 (unitBytes 2) or UTF-32 (unitBytes 4) unit of strict UTF-8;
+// false at the first malformed sequence.
+template <typename Emit>
+bool ForEachEncodedUnit(std::string_view utf8, size_t unitBytes, Emit emit)
+{
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        uint32_t cp = 0;
+        if (!DecodeStrictUtf8(utf8, pos, cp)) {
+            return false;
+        }
+        if (unitBytes == 2 && cp >= 0x10000) {
+            const SurrogatePair pair = SplitSurrogates(cp);
+            emit(pair.high);
+            emit(pair.low);
+        } else {
+            emit(cp);
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+SurrogatePair SplitSurrogates(uint32_t codePoint)
+{
+    return {HighSurrogateFirst + ((codePoint - 0x10000) >> 10), LowSurrogateFirst + ((codePoint - 0x10000) & 0x3FF)};
+}
+
+uint32_t JoinSurrogates(uint32_t high, uint32_t low)
+{
+    return 0x10000 + ((high - HighSurrogateFirst) << 10) + (low - LowSurrogateFirst);
+}
 
 DetectedEncoding DetectEncoding(std::string_view bytes)
 {
@@ -209,10 +237,10 @@ void AppendAsUtf8(std::string_view bytes, qorINIEncoding encoding, std::string& 
                 if (!IsLowSurrogate(low)) {
                     throw std::range_error("Invalid UTF-16 sequence: high surrogate without low surrogate");
                 }
-                cp = 0x10000 + ((cp - HighSurrogateFirst) << 10) + (low - LowSurrogateFirst);
+                cp = JoinSurrogates(cp, low);
                 ++i;
             }
-        } else if (cp > LastCodePoint || (cp >= HighSurrogateFirst && cp <= LowSurrogateLast)) {
+        } else if (cp > LastCodePoint || IsSurrogate(cp)) {
             throw std::range_error("Invalid UTF-32 sequence: not a Unicode scalar value");
         }
         AppendScalar(cp, converted);
@@ -224,20 +252,7 @@ bool Utf8ToUtf16(std::string_view utf8, std::u16string& out)
 {
     out.clear();
     out.reserve(utf8.size());
-    size_t pos = 0;
-    while (pos < utf8.size()) {
-        uint32_t cp = 0;
-        if (!DecodeStrictUtf8(utf8, pos, cp)) {
-            return false;
-        }
-        if (cp >= 0x10000) {
-            out.push_back(static_cast<char16_t>(HighSurrogateFirst + ((cp - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(LowSurrogateFirst + ((cp - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    return true;
+    return ForEachEncodedUnit(utf8, 2, [&](uint32_t unit) { out.push_back(static_cast<char16_t>(unit)); });
 }
 
 bool AppendEncoded(std::string_view utf8, qorINIEncoding encoding, std::string& out)
@@ -253,20 +268,9 @@ bool AppendEncoded(std::string_view utf8, qorINIEncoding encoding, std::string& 
     const bool bigEndian = IsBigEndian(encoding);
     std::string converted;
     converted.reserve(utf8.size() * unitBytes);
-    size_t pos = 0;
-    while (pos < utf8.size()) {
-        uint32_t cp = 0;
-        if (!DecodeStrictUtf8(utf8, pos, cp)) {
-            return false;
-        }
-        if (unitBytes == 4) {
-            AppendUnit(cp, 4, bigEndian, converted);
-        } else if (cp >= 0x10000) {
-            AppendUnit(HighSurrogateFirst + ((cp - 0x10000) >> 10), 2, bigEndian, converted);
-            AppendUnit(LowSurrogateFirst + ((cp - 0x10000) & 0x3FF), 2, bigEndian, converted);
-        } else {
-            AppendUnit(cp, 2, bigEndian, converted);
-        }
+    if (!ForEachEncodedUnit(utf8, unitBytes,
+                            [&](uint32_t unit) { AppendUnit(unit, unitBytes, bigEndian, converted); })) {
+        return false;
     }
     out.append(converted);
     return true;

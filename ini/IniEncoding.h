@@ -35,6 +35,25 @@ std::string_view EncodingNoticeName(qorINIEncoding encoding);
 // Size in bytes of one code unit: 1, 2 or 4; 0 for unknown codes.
 size_t CodeUnitBytes(qorINIEncoding encoding);
 
+// The UTF-16 surrogate ranges: high D800-DBFF, low DC00-DFFF.
+inline constexpr uint32_t HighSurrogateFirst = 0xD800;
+inline constexpr uint32_t LowSurrogateFirst = 0xDC00;
+inline constexpr uint32_t LowSurrogateLast = 0xDFFF;
+
+constexpr bool IsHighSurrogate(uint32_t unit) { return unit >= HighSurrogateFirst && unit < LowSurrogateFirst; }
+constexpr bool IsLowSurrogate(uint32_t unit) { return unit >= LowSurrogateFirst && unit <= LowSurrogateLast; }
+
+struct SurrogatePair {
+    uint32_t high;
+    uint32_t low;
+};
+
+// The UTF-16 pair of a code point from U+10000 to U+10FFFF.
+SurrogatePair SplitSurrogates(uint32_t codePoint);
+
+// The code point of a high and a low surrogate.
+uint32_t JoinSurrogates(uint32_t high, uint32_t low);
+
 // UTF-8 of one code point: empty for 0 and for values from 0x110000 up. Surrogates are encoded
 // like any other three-byte code point.
 std::string CodePointToUtf8(uint32_t codePoint);

@@ -94,17 +94,17 @@ void SplitIniLines(std::string_view text, IniLines& out)
                 pos = cursor;
                 continue;
             }
-            if (codePoint >= 0xD800 && codePoint <= 0xDBFF && cursor + 1 < text.size() && text[cursor] == '\\' &&
+            if (IsHighSurrogate(codePoint) && cursor + 1 < text.size() && text[cursor] == '\\' &&
                 text[cursor + 1] == 'x') {
                 cursor += 2;
                 uint32_t low = 0;
                 if (!ReadHexQuad(text, cursor, low, read)) {
                     throw std::runtime_error("Invalid code point for UTF-16 low surrogate pair!");
                 }
-                if (low < 0xDC00 || low > 0xDFFF) {
+                if (!IsLowSurrogate(low)) {
                     throw std::runtime_error("Invalid code point range for UTF-16 low surrogate pair!");
                 }
-                codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
+                codePoint = JoinSurrogates(codePoint, low);
             }
             line.append(CodePointToUtf8(codePoint));
             pos = cursor;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ini/IniEncoding.h"
 #include "ini/IniFile.h"
 #include "ini/IniLines.h"
 #include "ini/IniMergeIndex.h"
@@ -186,7 +187,8 @@ private:
         }
 
         std::string value;
-        std::optional<std::string> lineComment;
+        std::string lineComment;
+        bool hasComment = false;
         bool inQuotes = false;
         char openQuote = 0;
         bool quoted = false;
@@ -219,6 +221,7 @@ private:
                 lastWasOrdinary = false;
             } else if (IsCommentMarker(c)) {
                 lineComment = CommentAfter(content, i);
+                hasComment = true;
                 stopped = true;
             } else {
                 value.push_back(c);
@@ -233,20 +236,19 @@ private:
         }
 
         const size_t section = index_.EnsureSection(current_);
-        const std::string commentText = lineComment.value_or(std::string());
         if (form == Form::Plain) {
             size_t position = index_.FindEntry(section, key);
             if (position == std::string::npos) {
-                index_.AppendEntry(section, qorINIData(key, value, KeyValue, quoted));
+                index_.AppendEntry(section, qorINIData(std::move(key), std::move(value), KeyValue, quoted));
                 position = index_.Section(section).entries.size() - 1;
             } else {
                 qorINIData& existing = index_.Section(section).entries[position];
-                existing.value = value;
+                existing.value = std::move(value);
                 existing.quoted = quoted;
             }
-            index_.Section(section).entries[position].SetComment(commentText);
+            index_.Section(section).entries[position].SetComment(lineComment);
         } else {
-            index_.SetArrayValue(section, key, value, quoted, lineComment.has_value(), commentText, elementName,
+            index_.SetArrayValue(section, key, value, quoted, hasComment, lineComment, elementName,
                                  form == Form::Named);
         }
     }
@@ -276,12 +278,17 @@ bool LoadFromMemory(qorINIStream& document, std::string_view bytes)
                      "gets saved and the BOM was not specified!\n"
                   << std::flush;
     }
-    std::string text;
-    AppendAsUtf8(bytes.substr(detected.markBytes), detected.encoding, text);
+    // UTF-8 goes to the line pass as it is; only wider units are converted first.
+    std::string_view text = bytes.substr(detected.markBytes);
+    std::string converted;
+    if (CodeUnitBytes(detected.encoding) > 1) {
+        AppendAsUtf8(text, detected.encoding, converted);
+        text = converted;
+    }
 
     IniLines lines;
     SplitIniLines(text, lines);
-    text = std::string();
+    converted = std::string();
 
     LineParser parser(document);
     size_t start = 0;

@@ -1,9 +1,11 @@
 #include "ini/IniWriter.h"
 
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
 
+#include "ini/IniEncoding.h"
 #include "ini/IniFile.h"
 
 namespace qorINI {
@@ -83,8 +85,9 @@ void AppendEscaped(std::string_view text, std::string& out)
             codePoint = (codePoint << 6) | (next & 0x3F);
         }
         if (codePoint >= 0x10000 && codePoint <= 0x10FFFF) {
-            AppendHexEscape(((codePoint - 0x10000) >> 10) + 0xD800, out);
-            AppendHexEscape((codePoint & 0x3FF) + 0xDC00, out);
+            const SurrogatePair pair = SplitSurrogates(codePoint);
+            AppendHexEscape(pair.high, out);
+            AppendHexEscape(pair.low, out);
         } else {
             AppendHexEscape(codePoint, out);
         }
@@ -245,6 +248,27 @@ bool WriteAll(std::FILE* file, std::string_view bytes)
     return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
+// Creates or truncates the file and writes the bytes; false when opening, a write, the flush or
+// the close fails.
+bool WriteFileBytes(const std::string& path, std::string_view bytes)
+{
+    std::unique_ptr<std::FILE, FileCloser> file(OpenIniFile(path, "wb"));
+    if (!file) {
+        return false;
+    }
+    bool ok = WriteAll(file.get(), bytes);
+    ok = std::fflush(file.get()) == 0 && ok;
+    return std::fclose(file.release()) == 0 && ok;
+}
+
+// The file's bytes: the encoding's mark, then the text in the encoding. False (with only the mark
+// in `bytes`) when the text cannot be encoded.
+bool EncodeFile(std::string_view text, qorINIEncoding encoding, std::string& bytes)
+{
+    bytes.assign(ByteOrderMark(encoding));
+    return AppendEncoded(text, encoding, bytes);
+}
+
 } // namespace
 
 std::string EscapeIniValue(std::string_view text)
@@ -260,36 +284,18 @@ std::string FormatIniText(const qorINIStream& document, bool spaced)
     return Formatter(document, spaced).Run();
 }
 
-bool WriteEncoded(std::string_view text, std::FILE* file, qorINIEncoding encoding)
-{
-    std::string bytes;
-    if (!AppendEncoded(text, encoding, bytes)) {
-        return false;
-    }
-    return WriteAll(file, bytes);
-}
-
 std::string SaveToMemory(const qorINIStream& document, bool spaced, qorINIEncoding encoding)
 {
-    const std::string text = FormatIniText(document, spaced);
-    std::string bytes(ByteOrderMark(encoding));
-    AppendEncoded(text, encoding, bytes);
+    std::string bytes;
+    EncodeFile(FormatIniText(document, spaced), encoding, bytes);
     return bytes;
 }
 
 bool qorINIStream::Save(const std::string& path, bool spaced, qorINIEncoding encoding) const
 {
-    // Formatting may throw; doing it first leaves an existing file untouched then.
-    const std::string text = FormatIniText(*this, spaced);
-    std::unique_ptr<std::FILE, FileCloser> file(OpenIniFile(path, "wb"));
-    if (!file) {
-        std::cout << "Unable to write INI file: " << path << "\n" << std::flush;
-        return false;
-    }
-    bool ok = WriteAll(file.get(), ByteOrderMark(encoding));
-    ok = ok && WriteEncoded(text, file.get(), encoding);
-    ok = std::fflush(file.get()) == 0 && ok;
-    ok = std::fclose(file.release()) == 0 && ok;
+    // Formatting may throw and encoding may fail; doing both first leaves an existing file untouched then.
+    std::string bytes;
+    const bool ok = EncodeFile(FormatIniText(*this, spaced), encoding, bytes) && WriteFileBytes(path, bytes);
     if (!ok) {
         std::cout << "Unable to write INI file: " << path << "\n" << std::flush;
     }

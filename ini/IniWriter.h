@@ -1,7 +1,6 @@
 #pragma once
 // Writing a document as INI text. qorINIStream::Save (declared with the document) formats the
-// whole text first, so that a text that cannot be written never truncates the file.
-#include <cstdio>
+// whole file first, so that a text that cannot be written never truncates the file.
 #include <string>
 #include <string_view>
 
@@ -17,10 +16,6 @@ std::string EscapeIniValue(std::string_view text);
 // All lines of the document as Save writes them, before encoding and without a mark; compact or
 // spaced layout. Throws like EscapeIniValue.
 std::string FormatIniText(const qorINIStream& document, bool spaced);
-
-// Writes the UTF-8 text to the open file in the encoding, without a mark (nothing for codes above
-// 5). False when the text cannot be converted or the write falls short.
-bool WriteEncoded(std::string_view text, std::FILE* file, qorINIEncoding encoding);
 
 // The bytes of the file Save writes: the encoding's mark, then the encoded text.
 std::string SaveToMemory(const qorINIStream& document, bool spaced, qorINIEncoding encoding);

@@ -74,16 +74,17 @@ std::string IniGetString(const qorINI::qorINIStream& document, const std::string
     return value.empty() ? defaultValue : value;
 }
 
+// A missing key reads as empty, and neither parser accepts an empty text, so the default then
+// needs no special case.
 bool IniGetBool(const qorINI::qorINIStream& document, const std::string& section, const std::string& key,
                 bool defaultValue)
 {
-    return ParseBool(IniGetString(document, section, key, defaultValue ? "1" : "0"), defaultValue);
+    return ParseBool(document.GetValue(section, key, std::string()), defaultValue);
 }
 
 int32_t IniGetInt(const qorINI::qorINIStream& document, const std::string& section, const std::string& key,
                   int32_t defaultValue)
 {
     int32_t value = defaultValue;
-    return ParseInt(IniGetString(document, section, key, std::to_string(defaultValue)), value) ? value
-                                                                                               : defaultValue;
+    return ParseInt(document.GetValue(section, key, std::string()), value) ? value : defaultValue;
 }

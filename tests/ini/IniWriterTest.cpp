@@ -247,6 +247,19 @@ TEST_F(IniSaveTest, InvalidUtf8LeavesTheOldFileAlone)
     EXPECT_EQ(initest::ReadBytes(path), "k=old\r\n");
 }
 
+TEST_F(IniSaveTest, TextThatCannotBeEncodedLeavesTheOldFileAlone)
+{
+    // The line end is written as it stands, so a stray byte there only shows when encoding.
+    const std::string path = folder.File("keep16.ini");
+    initest::WriteBytes(path, "k=old\r\n");
+    qorINIStream document = SmallDocument();
+    document.newline = "\xFF";
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(document.Save(path, false, Utf16LE));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to write INI file: " + path + "\n");
+    EXPECT_EQ(initest::ReadBytes(path), "k=old\r\n");
+}
+
 TEST_F(IniSaveTest, EmptyLineAtTheStartReadsBack)
 {
     qorINIStream document;
