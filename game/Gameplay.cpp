@@ -67,14 +67,6 @@ float CountDown(float t, float dt)
     return left > 0.0f ? left : 0.0f;
 }
 
-bool CirclesTouch(float ax, float ay, float ar, float bx, float by, float br)
-{
-    const float reach = ar + br;
-    const float dx = ax - bx;
-    const float dy = ay - by;
-    return reach * reach >= dx * dx + dy * dy;
-}
-
 void AddPoints(Game& game, int32_t base)
 {
     const int64_t points = StagePoints(base, game.Stage);
