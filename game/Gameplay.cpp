@@ -423,22 +423,24 @@ void ResolvePlayerContacts(Game& game)
     }
 }
 
+// A full stock turns the pickup into points.
+void AddToStock(Game& game, int32_t& stock)
+{
+    if (HasStockRoom(stock)) {
+        stock += 1;
+    } else {
+        AddPoints(game, FullStockPointsBase);
+    }
+}
+
 void CollectItem(Game& game, int32_t type)
 {
     switch (type) {
     case ItemFirstAidKit:
-        if (game.FirstAidKits <= 2) {
-            game.FirstAidKits += 1;
-        } else {
-            AddPoints(game, FullStockPointsBase);
-        }
+        AddToStock(game, game.FirstAidKits);
         break;
     case ItemBomb:
-        if (game.Bombs <= 2) {
-            game.Bombs += 1;
-        } else {
-            AddPoints(game, FullStockPointsBase);
-        }
+        AddToStock(game, game.Bombs);
         break;
     case ItemInvincibility:
         game.InvincibilityPowerTimer = std::max(InvincibilityPowerSeconds, game.InvincibilityPowerTimer);
