@@ -173,23 +173,20 @@ void DropBomb(Game& game, const GameplayInput& input)
     game.Bombs -= 1;
     game.SpecialActive = true;
     game.SpecialTimer = ShockWaveSeconds;
-    int32_t cleared = 0;
-    for (size_t i = 0; i < game.Enemies.size(); ++i) {
-        const Enemy e = game.Enemies[i];
-        ++cleared;
+    const size_t cleared = game.Enemies.size() + game.Obstacles.size();
+    for (const Enemy& e : game.Enemies) {
         AddPoints(game, e.Score);
         AddExplosion(game, e.X, e.Y, BombEnemyExplosion);
     }
     game.Enemies.clear();
-    for (size_t i = 0; i < game.Obstacles.size(); ++i) {
-        const Obstacle o = game.Obstacles[i];
-        ++cleared;
+    for (const Obstacle& o : game.Obstacles) {
         AddPoints(game, o.Score);
         AddExplosion(game, o.X, o.Y, BombObstacleExplosion);
     }
     game.Obstacles.clear();
     game.EnemyBullets.clear();
-    for (int32_t i = 0; i < cleared; ++i) {
+    // Each cleared thing earns its own rounded bonus.
+    for (size_t i = 0; i < cleared; ++i) {
         AddPoints(game, BombBonusBase);
     }
     AddExplosion(game, game.Player.X, game.Player.Y, BombShockWaveExplosion);
