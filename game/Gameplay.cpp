@@ -67,14 +67,6 @@ float CountDown(float t, float dt)
     return left > 0.0f ? left : 0.0f;
 }
 
-bool CirclesTouch(float ax, float ay, float ar, float bx, float by, float br)
-{
-    const float reach = ar + br;
-    const float dx = ax - bx;
-    const float dy = ay - by;
-    return reach * reach >= dx * dx + dy * dy;
-}
-
 void AddPoints(Game& game, int32_t base)
 {
     const int64_t points = StagePoints(base, game.Stage);
@@ -181,23 +173,20 @@ void DropBomb(Game& game, const GameplayInput& input)
     game.Bombs -= 1;
     game.SpecialActive = true;
     game.SpecialTimer = ShockWaveSeconds;
-    int32_t cleared = 0;
-    for (size_t i = 0; i < game.Enemies.size(); ++i) {
-        const Enemy e = game.Enemies[i];
-        ++cleared;
+    const size_t cleared = game.Enemies.size() + game.Obstacles.size();
+    for (const Enemy& e : game.Enemies) {
         AddPoints(game, e.Score);
         AddExplosion(game, e.X, e.Y, BombEnemyExplosion);
     }
     game.Enemies.clear();
-    for (size_t i = 0; i < game.Obstacles.size(); ++i) {
-        const Obstacle o = game.Obstacles[i];
-        ++cleared;
+    for (const Obstacle& o : game.Obstacles) {
         AddPoints(game, o.Score);
         AddExplosion(game, o.X, o.Y, BombObstacleExplosion);
     }
     game.Obstacles.clear();
     game.EnemyBullets.clear();
-    for (int32_t i = 0; i < cleared; ++i) {
+    // Each cleared thing earns its own rounded bonus.
+    for (size_t i = 0; i < cleared; ++i) {
         AddPoints(game, BombBonusBase);
     }
     AddExplosion(game, game.Player.X, game.Player.Y, BombShockWaveExplosion);
@@ -431,22 +420,24 @@ void ResolvePlayerContacts(Game& game)
     }
 }
 
+// A full stock turns the pickup into points.
+void AddToStock(Game& game, int32_t& stock)
+{
+    if (HasStockRoom(stock)) {
+        stock += 1;
+    } else {
+        AddPoints(game, FullStockPointsBase);
+    }
+}
+
 void CollectItem(Game& game, int32_t type)
 {
     switch (type) {
     case ItemFirstAidKit:
-        if (game.FirstAidKits <= 2) {
-            game.FirstAidKits += 1;
-        } else {
-            AddPoints(game, FullStockPointsBase);
-        }
+        AddToStock(game, game.FirstAidKits);
         break;
     case ItemBomb:
-        if (game.Bombs <= 2) {
-            game.Bombs += 1;
-        } else {
-            AddPoints(game, FullStockPointsBase);
-        }
+        AddToStock(game, game.Bombs);
         break;
     case ItemInvincibility:
         game.InvincibilityPowerTimer = std::max(InvincibilityPowerSeconds, game.InvincibilityPowerTimer);

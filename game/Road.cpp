@@ -39,10 +39,7 @@ bool IsSpawnPointFree(const Game& game, float x, float y, float radius)
 {
     const float r = radius + 4.0f;
     for (const Enemy& e : game.Enemies) {
-        const float reach = e.Radius + 4.0f + r;
-        const float dx = x - e.X;
-        const float dy = y - e.Y;
-        if (reach * reach >= dx * dx + dy * dy) {
+        if (CirclesTouch(x, y, r, e.X, e.Y, e.Radius + 4.0f)) {
             return false;
         }
     }
@@ -52,10 +49,7 @@ bool IsSpawnPointFree(const Game& game, float x, float y, float radius)
         }
     }
     for (const Pickup& p : game.Items) {
-        const float reach = p.Radius + 4.0f + r;
-        const float dx = x - p.X;
-        const float dy = y - p.Y;
-        if (reach * reach >= dx * dx + dy * dy) {
+        if (CirclesTouch(x, y, r, p.X, p.Y, p.Radius + 4.0f)) {
             return false;
         }
     }

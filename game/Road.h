@@ -40,7 +40,7 @@ float StageScrollSpeed(int32_t stage);
 // Points for something worth `base` on this stage: 0 below 1, else base x (1 + 0.06 per stage, at most 2.5), >= 1.
 int64_t StagePoints(int32_t base, int32_t stage);
 // Whether a circle touches (or lies in) the axis-aligned rectangle given by centre and size.
-// Inline: the collision walks call it for every shot, enemy and obstacle pair.
+// Inline, like CirclesTouch: the collision walks call them for every shot, enemy and obstacle pair.
 inline bool CircleHitsRect(float cx, float cy, float radius, float rx, float ry, float w, float h)
 {
     const float nx = std::min(rx + w * 0.5f, std::max(rx - w * 0.5f, cx));
@@ -48,6 +48,14 @@ inline bool CircleHitsRect(float cx, float cy, float radius, float rx, float ry,
     const float dx = cx - nx;
     const float dy = cy - ny;
     return radius * radius >= dx * dx + dy * dy;
+}
+// Whether two circles touch or overlap.
+inline bool CirclesTouch(float ax, float ay, float ar, float bx, float by, float br)
+{
+    const float reach = ar + br;
+    const float dx = ax - bx;
+    const float dy = ay - by;
+    return reach * reach >= dx * dx + dy * dy;
 }
 // Whether a new round thing of this radius may appear at (x, y) without crowding enemies, obstacles or pickups.
 bool IsSpawnPointFree(const Game& game, float x, float y, float radius);

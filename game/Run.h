@@ -38,6 +38,10 @@ constexpr float RespawnImmunitySeconds = 2.0f;
 constexpr float DeathCountdownSeconds = 0.85f;
 constexpr int32_t RespawnLane = 4;
 constexpr float PlayerStartY = 670.0f;
+constexpr int32_t PickupStockMax = 3; // first-aid kits, and bombs, held at once
+
+// Whether a first-aid kit or bomb stock of this size takes one more.
+inline bool HasStockRoom(int32_t held) { return held < PickupStockMax; }
 
 // Puts every run field to its start value, empties the run's lists and the sound queue, and switches to ScreenPlaying.
 void StartNewRun(Game& game);

@@ -5,6 +5,7 @@
 
 #include "app/Game.h"
 #include "game/Random.h"
+#include "game/Run.h"
 
 namespace {
 
@@ -151,8 +152,8 @@ std::array<float, 4> ItemWeights(const Game& game)
         missing = std::clamp(1.0f - static_cast<float>(player.Hp) / static_cast<float>(player.MaxHp), 0.0f, 1.0f);
     }
     return {
-        missing * 0.95f + (game.FirstAidKits <= 2 ? 0.35f : 0.03f),
-        game.Bombs <= 2 ? 0.7f : 0.05f,
+        missing * 0.95f + (HasStockRoom(game.FirstAidKits) ? 0.35f : 0.03f),
+        HasStockRoom(game.Bombs) ? 0.7f : 0.05f,
         game.InvincibilityPowerTimer <= 0.0f ? 0.3f : 0.08f,
         game.DualWeaponPowerTimer <= 0.0f ? 0.34f : 0.08f,
     };
@@ -166,10 +167,10 @@ int32_t ChooseItemType(const Game& game, float r)
     const float c3 = c2 + w[2];
     // A full stock of one turns into the other while that one still has room.
     if (r < c1) {
-        return game.FirstAidKits > 2 && game.Bombs <= 2 ? ItemBomb : ItemFirstAidKit;
+        return !HasStockRoom(game.FirstAidKits) && HasStockRoom(game.Bombs) ? ItemBomb : ItemFirstAidKit;
     }
     if (r < c2) {
-        return game.Bombs > 2 && game.FirstAidKits <= 2 ? ItemFirstAidKit : ItemBomb;
+        return !HasStockRoom(game.Bombs) && HasStockRoom(game.FirstAidKits) ? ItemFirstAidKit : ItemBomb;
     }
     if (r < c3) {
         return ItemInvincibility;

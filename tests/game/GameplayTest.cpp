@@ -16,7 +16,9 @@ constexpr float Frame60 = 1.0f / 60.0f;
 
 GameplayInput Held(bool left, bool right, bool fire, bool bomb) { return GameplayInput{left, right, fire, bomb}; }
 
-class GameplayFrame : public testing::Test {
+// A quiet run started afresh for every test, and for every case of a table (Base = TestWithParam<Case>).
+template <class Base = testing::Test>
+class QuietRun : public Base {
 protected:
     void SetUp() override { StartQuietRun(game); }
     void Step(float dt = Frame60, GameplayInput input = {}) { UpdateGameplay(game, dt, input); }
@@ -24,6 +26,24 @@ protected:
     LogicalWidthScope width;
     Game game;
 };
+
+using GameplayFrame = QuietRun<>;
+
+template <class Case>
+using QuietRunTable = QuietRun<testing::TestWithParam<Case>>;
+
+template <class Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
+// The run on this stage, its clock `into` seconds past the stage's start.
+void PutOnStage(Game& game, int32_t stage, float into = 1.0f)
+{
+    game.Stage = stage;
+    game.GameTime = float(stage - 1) * 26.0f + into;
+}
 
 // Lane moves
 
@@ -36,21 +56,18 @@ struct LaneMoveCase {
     int32_t endLane;
 };
 
-class LaneMoveTest : public testing::TestWithParam<LaneMoveCase> {};
+class LaneMoveTest : public QuietRunTable<LaneMoveCase> {};
 
 TEST_P(LaneMoveTest, HeldDirectionAtSixtyFramesPerSecond)
 {
     const LaneMoveCase& c = GetParam();
-    LogicalWidthScope width;
-    Game game;
-    StartQuietRun(game);
     game.PlayerLane = c.startLane;
     game.Player.X = LaneCenterX(c.startLane);
     game.InvincibilityPowerTimer = FarFutureSeconds;
     std::vector<int> moves;
     for (int frame = 0; frame < c.frames; ++frame) {
         const int32_t before = game.PlayerLane;
-        UpdateGameplay(game, Frame60, c.input);
+        Step(Frame60, c.input);
         if (game.PlayerLane != before) {
             moves.push_back(frame);
         }
@@ -67,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LaneMoveCase{"LeftFromCentre", 4, Held(true, false, false, false), 13, {0, 6, 12}, 1},
                     LaneMoveCase{"BothHeldMoveNothing", 4, Held(true, true, false, false), 20, {}, 4},
                     LaneMoveCase{"LeftAtLaneZeroStays", 0, Held(true, false, false, false), 20, {}, 0}),
-    [](const testing::TestParamInfo<LaneMoveCase>& info) { return info.param.name; });
+    CaseName<LaneMoveCase>);
 
 TEST_F(GameplayFrame, MoveAtTheEdgeStillRestartsTheCooldown)
 {
@@ -85,17 +102,14 @@ struct FireCase {
     std::vector<float> shotOffsets;
 };
 
-class FireTest : public testing::TestWithParam<FireCase> {};
+class FireTest : public QuietRunTable<FireCase> {};
 
 TEST_P(FireTest, NeedsTheFullCost)
 {
     const FireCase& c = GetParam();
-    LogicalWidthScope width;
-    Game game;
-    StartQuietRun(game);
     game.AmmoMeter = c.ammo;
     game.DualWeaponPowerTimer = c.dual ? 5.0f : 0.0f;
-    UpdateGameplay(game, 0.0f, Held(false, false, true, false));
+    Step(0.0f, Held(false, false, true, false));
     ASSERT_EQ(game.Bullets.size(), c.shotOffsets.size());
     for (size_t i = 0; i < c.shotOffsets.size(); ++i) {
         EXPECT_EQ(game.Bullets[i].X, 640.0f + c.shotOffsets[i]);
@@ -116,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FireTest,
                                          FireCase{"DualNeedsFourAndAHalf", 4.5f, true, {-6.0f, 6.0f}},
                                          FireCase{"DualJustBelow", 4.49f, true, {}},
                                          FireCase{"Full", 100.0f, false, {0.0f}}),
-                         [](const testing::TestParamInfo<FireCase>& info) { return info.param.name; });
+                         CaseName<FireCase>);
 
 TEST_F(GameplayFrame, HeldFireRepeatsAtTheCooldown)
 {
@@ -186,16 +200,12 @@ struct KillCase {
     int64_t points;
 };
 
-class ShotKillTest : public testing::TestWithParam<KillCase> {};
+class ShotKillTest : public QuietRunTable<KillCase> {};
 
 TEST_P(ShotKillTest, StageScaledPointsAndSound)
 {
     const KillCase& c = GetParam();
-    LogicalWidthScope width;
-    Game game;
-    StartQuietRun(game);
-    game.Stage = c.stage;
-    game.GameTime = float(c.stage - 1) * 26.0f + 1.0f;
+    PutOnStage(game, c.stage);
     if (c.obstacle) {
         Obstacle o = ObstacleInLane(2, 300.0f);
         o.Hp = 1;
@@ -204,7 +214,7 @@ TEST_P(ShotKillTest, StageScaledPointsAndSound)
         game.Enemies.push_back(EnemyInLane(2, 300.0f));
     }
     game.Bullets.push_back(PlayerBullet{LaneCenterX(2), 300.0f, 430.0f, 2.0f});
-    UpdateGameplay(game, 0.0f, GameplayInput{});
+    Step(0.0f);
     EXPECT_EQ(game.Score, c.points);
     EXPECT_TRUE(game.Obstacles.empty());
     EXPECT_TRUE(game.Enemies.empty());
@@ -220,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ShotKillTest,
                                          KillCase{"EnemyStageOne", false, 1, 200},
                                          KillCase{"EnemyStageTen", false, 10, 308},
                                          KillCase{"EnemyStageThirty", false, 30, 500}),
-                         [](const testing::TestParamInfo<KillCase>& info) { return info.param.name; });
+                         CaseName<KillCase>);
 
 TEST_F(GameplayFrame, DestroyedEnemyDropsAPickupOnALowDraw)
 {
@@ -254,16 +264,12 @@ struct BombCase {
     int64_t points;
 };
 
-class BombTest : public testing::TestWithParam<BombCase> {};
+class BombTest : public QuietRunTable<BombCase> {};
 
 TEST_P(BombTest, ClearsTheRoadForPoints)
 {
     const BombCase& c = GetParam();
-    LogicalWidthScope width;
-    Game game;
-    StartQuietRun(game);
-    game.Stage = c.stage;
-    game.GameTime = float(c.stage - 1) * 26.0f + 1.0f;
+    PutOnStage(game, c.stage);
     for (int i = 0; i < c.enemies; ++i) {
         game.Enemies.push_back(EnemyInLane(i, 100.0f));
     }
@@ -274,7 +280,7 @@ TEST_P(BombTest, ClearsTheRoadForPoints)
     game.Items.push_back(ItemInLane(0, 300.0f, ItemBomb));
     game.Bullets.push_back(PlayerBullet{640.0f, 400.0f, 430.0f, 2.0f});
 
-    UpdateGameplay(game, 0.0f, Held(false, false, false, true));
+    Step(0.0f, Held(false, false, false, true));
 
     EXPECT_EQ(game.Score, c.points);
     EXPECT_EQ(game.Bombs, 2);
@@ -295,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BombTest,
                          testing::Values(BombCase{"EmptyRoadNoPoints", 1, 0, 0, 0},
                                          BombCase{"ThreeEnemiesOneObstacle", 1, 3, 1, 3 * 200 + 180 + 4 * 25},
                                          BombCase{"LateStage", 26, 3, 1, 3 * 500 + 450 + 4 * 63}),
-                         [](const testing::TestParamInfo<BombCase>& info) { return info.param.name; });
+                         CaseName<BombCase>);
 
 TEST_F(GameplayFrame, HeldBombWaitsForTheShockWave)
 {
@@ -333,21 +339,17 @@ struct CollectCase {
     float dual2;
 };
 
-class CollectTest : public testing::TestWithParam<CollectCase> {};
+class CollectTest : public QuietRunTable<CollectCase> {};
 
 TEST_P(CollectTest, EffectByType)
 {
     const CollectCase& c = GetParam();
-    LogicalWidthScope width;
-    Game game;
-    StartQuietRun(game);
-    game.Stage = c.stage;
-    game.GameTime = float(c.stage - 1) * 26.0f + 1.0f;
+    PutOnStage(game, c.stage);
     game.FirstAidKits = c.kits;
     game.Bombs = c.bombs;
     game.InvincibilityPowerTimer = c.invincibility;
     game.Items.push_back(ItemInLane(4, 665.0f, c.type));
-    UpdateGameplay(game, 0.0f, GameplayInput{});
+    Step(0.0f);
     EXPECT_TRUE(game.Items.empty());
     EXPECT_EQ(game.FirstAidKits, c.kits2);
     EXPECT_EQ(game.Bombs, c.bombs2);
@@ -368,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CollectCase{"InvincibilityKeepsLonger", ItemInvincibility, 1, 0, 3, 9.0f, 0, 3, 0, 9.0f, 0},
                     CollectCase{"DualWeaponEightSeconds", ItemDualWeapon, 1, 0, 3, 0, 0, 3, 0, 0, 8.0f},
                     CollectCase{"UnknownTypeOnlyRemoved", 7, 1, 0, 3, 0, 0, 3, 0, 0, 0}),
-    [](const testing::TestParamInfo<CollectCase>& info) { return info.param.name; });
+    CaseName<CollectCase>);
 
 TEST_F(GameplayFrame, PickupsLeaveAtTheBottom)
 {
@@ -448,18 +450,13 @@ struct ObstacleContactCase {
     int32_t damage;
 };
 
-class ObstacleContactTest : public testing::TestWithParam<ObstacleContactCase> {};
+class ObstacleContactTest : public QuietRunTable<ObstacleContactCase> {};
 
 TEST_P(ObstacleContactTest, DamageByType)
 {
     const ObstacleContactCase& c = GetParam();
-    LogicalWidthScope width;
-    Game game;
-    StartQuietRun(game);
-    Obstacle o = ObstacleInLane(4, 670.0f, c.type);
-    o.Type = c.type;
-    game.Obstacles.push_back(o);
-    UpdateGameplay(game, 0.0f, GameplayInput{});
+    game.Obstacles.push_back(ObstacleInLane(4, 670.0f, c.type));
+    Step(0.0f);
     EXPECT_TRUE(game.Obstacles.empty());
     EXPECT_EQ(game.Player.Hp, 100 - c.damage);
     EXPECT_EQ(game.Score, 0);
@@ -472,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ObstacleContactTest,
                                          ObstacleContactCase{"Log", ObstacleLog, 18},
                                          ObstacleContactCase{"Rock", ObstacleRock, 22},
                                          ObstacleContactCase{"OtherType", 9, 18}),
-                         [](const testing::TestParamInfo<ObstacleContactCase>& info) { return info.param.name; });
+                         CaseName<ObstacleContactCase>);
 
 TEST_F(GameplayFrame, ThingsLeaveAtTheirBottomLines)
 {
@@ -504,16 +501,12 @@ struct VolleyCase {
     float stageFactor;
 };
 
-class EnemyVolleyTest : public testing::TestWithParam<VolleyCase> {};
+class EnemyVolleyTest : public QuietRunTable<VolleyCase> {};
 
 TEST_P(EnemyVolleyTest, FollowsCurrentHealth)
 {
     const VolleyCase& c = GetParam();
-    LogicalWidthScope width;
-    Game game;
-    StartQuietRun(game);
-    game.Stage = c.stage;
-    game.GameTime = float(c.stage - 1) * 26.0f + 1.0f;
+    PutOnStage(game, c.stage);
     game.CurrentScrollSpeed = StageScrollSpeed(c.stage);
     Enemy e = EnemyInLane(2, 100.0f, c.hp);
     e.FireCooldown = 0.0f;
@@ -521,7 +514,7 @@ TEST_P(EnemyVolleyTest, FollowsCurrentHealth)
     std::mt19937 reference = game.rng;
     const float wait = (RandomUniform(reference) * 0.55f + c.baseWait) * c.stageFactor;
 
-    UpdateGameplay(game, 0.0f, GameplayInput{});
+    Step(0.0f);
 
     ASSERT_EQ(game.EnemyBullets.size(), c.offsets.size());
     for (size_t i = 0; i < c.offsets.size(); ++i) {
@@ -541,7 +534,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EnemyVolleyTest,
                                          VolleyCase{"Heavy", 2, 4, {-4.0f, 4.0f}, 2.2f, 12, 0.9f, 0.925f},
                                          VolleyCase{"HeavyHitOnceActsLight", 1, 4, {0.0f}, 2.0f, 10, 1.18f, 0.925f},
                                          VolleyCase{"LateStageFactorFloor", 2, 20, {-4.0f, 4.0f}, 2.2f, 12, 0.9f, 0.88f}),
-                         [](const testing::TestParamInfo<VolleyCase>& info) { return info.param.name; });
+                         CaseName<VolleyCase>);
 
 TEST_F(GameplayFrame, EnemiesFireOnlyInsideTheBand)
 {
@@ -674,18 +667,15 @@ struct StockCase {
     int32_t stocks2;
 };
 
-class ExtraStockTest : public testing::TestWithParam<StockCase> {};
+class ExtraStockTest : public QuietRunTable<StockCase> {};
 
 TEST_P(ExtraStockTest, OnePerFiveStagesUpToFive)
 {
     const StockCase& c = GetParam();
-    LogicalWidthScope width;
-    Game game;
-    StartQuietRun(game);
     game.Stage = c.oldStage;
     game.GameTime = float(c.newStage - 1) * 26.0f + 0.5f;
     game.Player.Stocks = c.stocks;
-    UpdateGameplay(game, 0.0f, GameplayInput{});
+    Step(0.0f);
     EXPECT_EQ(game.Stage, c.newStage);
     EXPECT_EQ(game.PreviousStage, c.oldStage);
     EXPECT_EQ(game.Player.Stocks, c.stocks2);
@@ -701,7 +691,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ExtraStockTest,
                                          StockCase{"JumpPastTwoMultiples", 1, 14, 0, 2},
                                          StockCase{"JumpCappedAtFive", 4, 16, 3, 5},
                                          StockCase{"BackwardsGivesNothing", 12, 3, 1, 1}),
-                         [](const testing::TestParamInfo<StockCase>& info) { return info.param.name; });
+                         CaseName<StockCase>);
 
 TEST_F(GameplayFrame, ScrollEasesTowardTheStageSpeed)
 {
