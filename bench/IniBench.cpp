@@ -6,6 +6,11 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <ini.h>
 
 #include "ini/IniDocument.h"
 #include "ini/IniReader.h"
@@ -116,6 +121,51 @@ void BM_Save(benchmark::State& state, size_t targetBytes, qorINIEncoding encodin
     state.counters["file_bytes"] = static_cast<double>(fileBytes);
 }
 
+// What the reference parser's side keeps of a file: every section with every key and value.
+struct ReferenceDocument {
+    struct Section {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> entries;
+    };
+    std::vector<Section> sections;
+    std::unordered_map<std::string, size_t> sectionByName;
+};
+
+int StoreReferenceEntry(void* user, const char* section, const char* name, const char* value)
+{
+    auto& document = *static_cast<ReferenceDocument*>(user);
+    if (document.sections.empty() || document.sections.back().name != section) {
+        const auto [found, added] = document.sectionByName.try_emplace(section, document.sections.size());
+        if (added) {
+            document.sections.push_back({section, {}});
+        }
+        if (found->second != document.sections.size() - 1) {
+            std::swap(document.sections[found->second], document.sections.back()); // keep the current one last
+            document.sectionByName[document.sections[found->second].name] = found->second;
+            found->second = document.sections.size() - 1;
+        }
+    }
+    document.sections.back().entries.emplace_back(name, value);
+    return 1;
+}
+
+// The same file through the reference parser, in the same process: what Load is measured against.
+void BM_LoadReference(benchmark::State& state, size_t targetBytes)
+{
+    const std::string path = PrepareFile(targetBytes, Utf8);
+    const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(path));
+    for (auto _ : state) {
+        ReferenceDocument document;
+        if (ini_parse(path.c_str(), StoreReferenceEntry, &document) < 0) {
+            state.SkipWithError("ini_parse failed");
+            break;
+        }
+        benchmark::DoNotOptimize(document.sections.data());
+    }
+    state.SetBytesProcessed(state.iterations() * fileBytes);
+    state.counters["file_bytes"] = static_cast<double>(fileBytes);
+}
+
 // The same work without the file system: LoadFromMemory and SaveToMemory.
 void BM_LoadFromMemory(benchmark::State& state, size_t targetBytes)
 {
@@ -158,6 +208,7 @@ BENCHMARK_CAPTURE(BM_SaveToMemory, Large, LargeBytes)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_Load, Small_Utf8, SmallBytes, Utf8)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Load, Medium_Utf8, MediumBytes, Utf8)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Load, Large_Utf8, LargeBytes, Utf8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadReference, Large_Utf8, LargeBytes)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Load, Large_Utf16LE, LargeBytes, Utf16LE)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Save, Small_Utf8, SmallBytes, Utf8)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Save, Medium_Utf8, MediumBytes, Utf8)->UseRealTime();

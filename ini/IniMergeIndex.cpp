@@ -31,7 +31,7 @@ void MergeIndex::SetArrayValue(size_t section, const std::string& key, const std
 {
     size_t position = FindEntry(section, key);
     if (position == std::string::npos) {
-        AppendEntry(section, qorINIData(key, std::string(), Array));
+        AppendEntry(section, key, std::string(), Array);
         position = Section(section).entries.size() - 1;
     }
     qorINIData& entry = Section(section).entries[position];

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ini/IniDocument.h"
@@ -44,7 +44,15 @@ public:
 private:
     static constexpr size_t LinearLimit = 8;
 
-    static size_t Hash(std::string_view name) { return std::hash<std::string_view>()(name); }
+    // FNV-1a: names are short, so a simple inline hash beats a general one.
+    static size_t Hash(std::string_view name)
+    {
+        uint64_t hash = 14695981039346656037ull;
+        for (const char c : name) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+        return static_cast<size_t>(hash ^ (hash >> 29));
+    }
 
     template <typename List>
     void Sync(const List& list)
@@ -98,7 +106,12 @@ public:
     qorINISection& Section(size_t section) { return document_.sections[section]; }
     // Position of the first entry of that name in the section, or npos.
     size_t FindEntry(size_t section, const std::string& name);
-    void AppendEntry(size_t section, qorINIData entry) { Section(section).entries.push_back(std::move(entry)); }
+    // Builds the entry at the end of the section from qorINIData's constructor arguments.
+    template <typename... Args>
+    qorINIData& AppendEntry(size_t section, Args&&... args)
+    {
+        return Section(section).entries.emplace_back(std::forward<Args>(args)...);
+    }
     // qorINISection::SetArrayValue with indexed element lookups and a running automatic index.
     void SetArrayValue(size_t section, const std::string& key, const std::string& value, bool quoted, bool hasComment,
                        const std::string& commentText, const std::string& elementName, bool hasElementName);
