@@ -70,8 +70,7 @@ void FlushRects(RectBatch& batch)
     if (batch.rects.empty()) {
         return;
     }
-    SetDrawColor(batch.renderer, batch.color);
-    SDL_RenderFillRects(batch.renderer, batch.rects.data(), int(batch.rects.size()));
+    FillRects(batch.renderer, batch.rects.data(), int(batch.rects.size()), batch.color);
     batch.rects.clear();
 }
 

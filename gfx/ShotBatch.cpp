@@ -19,8 +19,7 @@ void Send(SDL_Renderer* renderer, std::vector<SDL_FRect>& rects, PackedColor col
     if (rects.empty()) {
         return;
     }
-    SetDrawColor(renderer, color);
-    SDL_RenderFillRects(renderer, rects.data(), int(rects.size()));
+    FillRects(renderer, rects.data(), int(rects.size()), color);
     rects.clear();
 }
 

@@ -99,6 +99,21 @@ bool BuildTextureAtlas(SDL_Renderer* renderer)
 
 void DestroyTextureAtlas()
 {
+    for (PreparedTileRow& row : SpriteAtlas.tileRows) {
+        if (row.texture) {
+            SDL_DestroyTexture(row.texture);
+        }
+        row = PreparedTileRow{};
+    }
+    for (uint32_t i = 0; i < SpriteCount; ++i) {
+        for (PreparedSprite& prepared : SpriteAtlas.sprites[i]) {
+            if (prepared.texture) {
+                SDL_DestroyTexture(prepared.texture);
+            }
+            prepared = PreparedSprite{};
+        }
+        SpriteAtlas.spriteFailed[i] = false;
+    }
     if (SpriteAtlas.texture) {
         SDL_DestroyTexture(SpriteAtlas.texture);
         SpriteAtlas.texture = nullptr;

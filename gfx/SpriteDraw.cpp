@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL.h>
 
+#include "gfx/PreparedArt.h"
 #include "gfx/Primitives.h"
 #include "gfx/SpriteAtlas.h"
 
@@ -35,6 +36,13 @@ void DrawSprite(SDL_Renderer* renderer, SpriteId id, float cx, float cy, float w
 {
     SDL_FRect destination;
     if (!SpriteDestination(renderer, id, cx, cy, w, h, destination)) {
+        return;
+    }
+    // At 1:1 the sprite prepared at this size gives the scaled copy's pixels without the scaling.
+    const PreparedSprite* prepared =
+        DrawsOneToOne(renderer) ? PreparedSpriteFor(renderer, id, destination.w, destination.h) : nullptr;
+    if (prepared) {
+        SDL_RenderTexture(renderer, prepared->texture, nullptr, &destination);
         return;
     }
     SDL_RenderTexture(renderer, SpriteAtlas.texture, &SpriteAtlas.rects[id], &destination);
