@@ -7,6 +7,7 @@
 
 #include "app/Game.h"
 #include "app/LogicalCanvas.h"
+#include "gfx/DrawBatches.h"
 #include "gfx/PackedColor.h"
 #include "gfx/RectBatch.h"
 #include "gfx/SpriteAtlas.h"
@@ -204,7 +205,8 @@ void DrawRoad(SDL_Renderer* renderer, const Game& game, RoadTheme theme, float t
     const float rw = std::round(RailWidthBase * railScale);
     const float leftRail = left + rw;
     const float rightRail = right - 2.0f * rw;
-    RectBatch batch = MakeRectBatch(renderer);
+    RectBatch& batch = DrawBatches.bridge;
+    BeginRectBatch(batch, renderer);
     BatchRect(batch, leftRail, a, rw, b - a, RailColor);
     BatchRect(batch, rightRail, a, rw, b - a, RailColor);
 
