@@ -3,13 +3,19 @@
 #include <SDL3/SDL.h>
 
 #include "app/ControllerDevices.h"
+#include "app/DisplaySettings.h"
 #include "app/GameplayPolling.h"
 #include "app/InputEvents.h"
 #include "app/LogicalCanvas.h"
 #include "app/ScreenDraw.h"
+#include "audio/Audio.h"
 #include "game/Gameplay.h"
 #include "gfx/SpriteAtlas.h"
 #include "gfx/WindowIcon.h"
+#include "persist/Localization.h"
+#include "persist/OptionsFile.h"
+#include "persist/SaveRequests.h"
+#include "persist/SaveState.h"
 
 namespace {
 
@@ -69,8 +75,7 @@ bool StartUp(App& app, const FrameClock& clock)
 {
     Game& game = app.game;
     SeedRandomEngine(game);
-    // No options file is read yet, so every start is a first run.
-    app.optionsLoaded = false;
+    app.optionsLoaded = LoadOptions(game);
     if (!app.optionsLoaded) {
         DetectDesktopDisplay(game);
     }
@@ -85,13 +90,13 @@ bool StartUp(App& app, const FrameClock& clock)
                                   game.Fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
     if (!app.window) {
         SDL_Log("SDL_CreateWindow failed: %s", SDL_GetError());
+        ShutDown(app);
         return false;
     }
     app.renderer = SDL_CreateRenderer(app.window, nullptr);
     if (!app.renderer) {
         SDL_Log("SDL_CreateRenderer failed: %s", SDL_GetError());
-        SDL_DestroyWindow(app.window);
-        app.window = nullptr;
+        ShutDown(app);
         return false;
     }
     SDL_SetRenderDrawBlendMode(app.renderer, SDL_BLENDMODE_BLEND);
@@ -100,10 +105,7 @@ bool StartUp(App& app, const FrameClock& clock)
 
     if (!BuildTextureAtlas(app.renderer)) {
         SDL_Log("BuildTextureAtlas failed: %s", SDL_GetError());
-        SDL_DestroyRenderer(app.renderer);
-        app.renderer = nullptr;
-        SDL_DestroyWindow(app.window);
-        app.window = nullptr;
+        ShutDown(app);
         return false;
     }
     if (!SetWindowIconFromAtlas(app.window, app.renderer)) {
@@ -111,12 +113,31 @@ bool StartUp(App& app, const FrameClock& clock)
     }
 
     SDL_HideCursor();
+    RebuildDisplayModes(game, app.window);
+    if (!app.optionsLoaded && !SaveOptions(game)) {
+        SDL_Log("Failed to create default options config: %s", "Config.ini");
+    }
+
+    const std::string languageBefore = game.audioSettings.Language;
+    InitLocalization(game);
+    if (game.audioSettings.Language != languageBefore) {
+        game.optionsDirty = true;
+    }
+
+    if (!LoadSaveState(game)) {
+        game.HasRunState = false;
+        game.HighScore = 0;
+        RequestSave(game, 0.0f);
+    }
 
     app.devices = InputDevices{};
     OpenInputDevices(app.devices);
+    ApplyDisplaySettings(game, app.window, app.renderer);
 
-    // The display settings are applied here; their change makes the first step 0.
-    game.resetFrameTimer = true;
+    if (!InitAudio(game, app.audio)) {
+        SDL_Log("Music runtime unavailable; game will run without music");
+    }
+    UpdateMusic(game, app.audio);
 
     app.lastTicks = clock.ticks();
     return true;
@@ -127,6 +148,7 @@ void RunFrame(App& app, const FrameClock& clock)
     Game& game = app.game;
     app.frameStartTicks = clock.ticks();
     PumpEvents(app);
+    SaveOptionsIfDirty(game);
 
     const uint64_t now = clock.ticks();
     const float dt = FrameTimeStep(game, app.lastTicks, now);
@@ -142,6 +164,9 @@ void RunFrame(App& app, const FrameClock& clock)
     default:
         break;
     }
+    FlushSaveState(game, dt);
+    UpdateMusic(game, app.audio);
+    PlayQueuedSfx(game, app.audio);
 
     SDL_SetRenderDrawColor(app.renderer, 0, 0, 0, 255);
     SDL_RenderClear(app.renderer);
@@ -154,8 +179,11 @@ void RunFrame(App& app, const FrameClock& clock)
 
 void ShutDown(App& app)
 {
+    SaveOptionsIfDirty(app.game);
+    FlushSaveStateAtShutdown(app.game);
     CloseGamepad(app.devices);
     CloseJoystick(app.devices);
+    ShutdownAudio(app.audio, true);
     DestroyTextureAtlas();
     if (app.renderer) {
         SDL_DestroyRenderer(app.renderer);

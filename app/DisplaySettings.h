@@ -1,0 +1,29 @@
+#pragma once
+// The display modes offered by the graphics page, its snapshot and editing steps, and the one
+// operation that carries the options to the window and renderer.
+
+struct Game;
+struct SDL_Window;
+struct SDL_Renderer;
+
+// False without a snapshot; true when the selected size, aspect mode, refresh rate, fullscreen or
+// vsync differs from it.
+bool GraphicsEditDiffers(const Game& game);
+
+// Rebuilds the video modes and resolutions from the window's display and reselects.
+void RebuildDisplayModes(Game& game, SDL_Window* window);
+
+// Rebuilds the refresh rates offered for the selected resolution and keeps the rate when listed.
+void RebuildRefreshRates(Game& game);
+
+// Takes the snapshot when the graphics page opens and rebuilds the lists.
+void BeginGraphicsEdit(Game& game, SDL_Window* window);
+
+// Steps the graphics page's selected row by step (-1 or +1).
+void ChangeGraphicsOption(Game& game, SDL_Window* window, int step);
+
+// Puts the snapshot's values back; the window is not touched.
+void RevertGraphicsEdit(Game& game, SDL_Window* window);
+
+// Carries the options to the canvas, the window and the renderer; the next time step is 0.
+void ApplyDisplaySettings(Game& game, SDL_Window* window, SDL_Renderer* renderer);

@@ -1,0 +1,17 @@
+#pragma once
+// The audio runtime's entry points for the frame loop.
+
+struct Game;
+struct AudioRuntime;
+
+// Starts the mixer, the sound effects and the music patterns; false when no audio runs.
+bool InitAudio(Game& game, AudioRuntime& audio);
+
+// Makes the music follow the screen, the water stages and the powers.
+void UpdateMusic(Game& game, AudioRuntime& audio);
+
+// Plays every sound queued in the frame, then empties the queue.
+void PlayQueuedSfx(Game& game, AudioRuntime& audio);
+
+// Releases everything InitAudio made; with fadeOutMusic the music fades out first.
+void ShutdownAudio(AudioRuntime& audio, bool fadeOutMusic);
