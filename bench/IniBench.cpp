@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <malloc.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -89,8 +90,31 @@ std::string PrepareFile(size_t targetBytes, qorINIEncoding encoding)
     return path;
 }
 
+// While it lives, freed memory stays with the process and large blocks come from the heap, so that
+// a load benchmark measures the parser rather than whether the last iteration's pages went back to
+// the system. The thresholds go back to glibc's start values afterwards.
+class SteadyHeap {
+public:
+    SteadyHeap()
+    {
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+    }
+    ~SteadyHeap()
+    {
+        mallopt(M_MMAP_THRESHOLD, DefaultThresholdBytes);
+        mallopt(M_TRIM_THRESHOLD, DefaultThresholdBytes);
+    }
+    SteadyHeap(const SteadyHeap&) = delete;
+    SteadyHeap& operator=(const SteadyHeap&) = delete;
+
+private:
+    static constexpr int DefaultThresholdBytes = 128 * 1024;
+};
+
 void BM_Load(benchmark::State& state, size_t targetBytes, qorINIEncoding encoding)
 {
+    const SteadyHeap steady;
     const std::string path = PrepareFile(targetBytes, encoding);
     const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(path));
     for (auto _ : state) {
@@ -152,6 +176,7 @@ int StoreReferenceEntry(void* user, const char* section, const char* name, const
 // The same file through the reference parser, in the same process: what Load is measured against.
 void BM_LoadReference(benchmark::State& state, size_t targetBytes)
 {
+    const SteadyHeap steady;
     const std::string path = PrepareFile(targetBytes, Utf8);
     const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(path));
     for (auto _ : state) {
@@ -169,6 +194,7 @@ void BM_LoadReference(benchmark::State& state, size_t targetBytes)
 // The same work without the file system: LoadFromMemory and SaveToMemory.
 void BM_LoadFromMemory(benchmark::State& state, size_t targetBytes)
 {
+    const SteadyHeap steady;
     const std::string bytes = SaveToMemory(
         [&] {
             qorINIStream document;

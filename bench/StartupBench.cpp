@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -98,5 +99,87 @@ void BM_ProgramToFirstFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ProgramToFirstFrame)->Unit(benchmark::kMillisecond);
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// What the game's window looks like after its start-up, for the bare program to make the same.
+struct WindowShape {
+    int width = 1280;
+    int height = 720;
+    SDL_WindowFlags flags = 0;
+};
+
+// A bare program's way to its first frame: SDL with video, audio and gamepads, the window and
+// renderer, one cleared and presented frame. Returns false when SDL fails.
+bool BareProgramFirstFrame(const WindowShape& shape)
+{
+    if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMEPAD)) {
+        return false;
+    }
+    SDL_Window* window = SDL_CreateWindow("bare", shape.width, shape.height, shape.flags);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, nullptr) : nullptr;
+    if (renderer) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+    }
+    const bool ok = renderer != nullptr;
+    if (renderer) {
+        SDL_DestroyRenderer(renderer);
+    }
+    if (window) {
+        SDL_DestroyWindow(window);
+    }
+    SDL_Quit();
+    return ok;
+}
+
+// The program's way from SDL_Init to its first presented frame (everything start-up loads
+// included, the shutdown left out), against the bare program's in the same run: "ratio" is the
+// game's time over the bare program's.
+void BM_FirstFrameAgainstBareProgram(benchmark::State& state)
+{
+    UseHeadlessHome();
+    const FrameClock clock = TicksWithoutSleep();
+    WindowShape shape;
+    double gameTotal = 0.0;
+    double bareTotal = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        if (!SDL_Init(GameSubsystems)) {
+            state.SkipWithError((std::string("SDL_Init failed: ") + SDL_GetError()).c_str());
+            break;
+        }
+        App app;
+        if (!StartUp(app, clock)) {
+            SDL_Quit();
+            state.SkipWithError("StartUp failed");
+            break;
+        }
+        RunFrame(app, clock);
+        const double game = SecondsSince(start);
+        gameTotal += game;
+        SDL_GetWindowSize(app.window, &shape.width, &shape.height);
+        shape.flags = SDL_GetWindowFlags(app.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_HIDDEN);
+        ShutDown(app);
+        SDL_Quit();
+
+        start = std::chrono::steady_clock::now();
+        if (!BareProgramFirstFrame(shape)) {
+            state.SkipWithError((std::string("bare program failed: ") + SDL_GetError()).c_str());
+            break;
+        }
+        bareTotal += SecondsSince(start);
+        state.SetIterationTime(game);
+    }
+    const double iterations = double(state.iterations());
+    state.counters["game_ms"] = gameTotal / iterations * 1e3;
+    state.counters["bare_ms"] = bareTotal / iterations * 1e3;
+    state.counters["ratio"] = bareTotal > 0.0 ? gameTotal / bareTotal : 0.0;
+}
+BENCHMARK(BM_FirstFrameAgainstBareProgram)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -22,7 +22,8 @@ void ExtrudeCellEdge(SDL_Renderer* renderer, SpriteId id, float cellX, float cel
                      int dy)
 {
     SDL_SetRenderClipRect(renderer, &clip);
-    PaintSprite(renderer, id, cellX + float(dx), cellY + float(dy));
+    const SDL_FRect strip{float(clip.x), float(clip.y), float(clip.w), float(clip.h)};
+    PaintSpriteWithin(renderer, id, cellX + float(dx), cellY + float(dy), &strip);
 }
 
 void PaintAtlasCell(SDL_Renderer* renderer, SpriteId id, float cellX, float cellY)
