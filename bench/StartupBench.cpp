@@ -77,23 +77,32 @@ void BM_StartUpToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
 
+// SDL_Init, StartUp and the first frame; false (the benchmark told why, SDL shut down) when one fails.
+bool ProgramToFirstFrame(benchmark::State& state, App& app, const FrameClock& clock)
+{
+    if (!SDL_Init(GameSubsystems)) {
+        state.SkipWithError((std::string("SDL_Init failed: ") + SDL_GetError()).c_str());
+        return false;
+    }
+    if (!StartUp(app, clock)) {
+        SDL_Quit();
+        state.SkipWithError("StartUp failed");
+        return false;
+    }
+    RunFrame(app, clock);
+    return true;
+}
+
 // The whole program's way to its first frame and out again, SDL_Init and SDL_Quit included.
 void BM_ProgramToFirstFrame(benchmark::State& state)
 {
     UseHeadlessHome();
     const FrameClock clock = TicksWithoutSleep();
     for (auto _ : state) {
-        if (!SDL_Init(GameSubsystems)) {
-            state.SkipWithError((std::string("SDL_Init failed: ") + SDL_GetError()).c_str());
-            break;
-        }
         App app;
-        if (!StartUp(app, clock)) {
-            SDL_Quit();
-            state.SkipWithError("StartUp failed");
+        if (!ProgramToFirstFrame(state, app, clock)) {
             break;
         }
-        RunFrame(app, clock);
         ShutDown(app);
         SDL_Quit();
     }
@@ -149,17 +158,10 @@ void BM_FirstFrameAgainstBareProgram(benchmark::State& state)
     double bareTotal = 0.0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        if (!SDL_Init(GameSubsystems)) {
-            state.SkipWithError((std::string("SDL_Init failed: ") + SDL_GetError()).c_str());
-            break;
-        }
         App app;
-        if (!StartUp(app, clock)) {
-            SDL_Quit();
-            state.SkipWithError("StartUp failed");
+        if (!ProgramToFirstFrame(state, app, clock)) {
             break;
         }
-        RunFrame(app, clock);
         const double game = SecondsSince(start);
         gameTotal += game;
         SDL_GetWindowSize(app.window, &shape.width, &shape.height);
