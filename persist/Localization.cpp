@@ -93,9 +93,9 @@ void InitLocalization(Game& game)
     if (!FindLanguage(requested)) {
         requested = state.Default;
     }
-    // Both codes name listed languages here; copies, since loading does not touch the list.
-    const LanguageInfo fallback = *FindLanguage(state.Fallback);
-    const LanguageInfo chosen = *FindLanguage(requested);
+    // Both codes name listed languages here, and loading a catalog leaves the list alone.
+    const LanguageInfo& fallback = *FindLanguage(state.Fallback);
+    const LanguageInfo& chosen = *FindLanguage(requested);
     bool loaded = LoadCatalogFile(fallback.File);
     if (chosen.code != fallback.code) {
         loaded = LoadCatalogFile(chosen.File) || loaded;
