@@ -40,15 +40,9 @@ void DetectDesktopDisplay(Game& game)
     if (!mode || mode->w <= 0 || mode->h <= 0) {
         mode = SDL_GetCurrentDisplayMode(display);
     }
-    if (!mode || mode->w <= 0 || mode->h <= 0) {
-        return;
+    if (mode) {
+        UseDesktopResolution(game, mode->w, mode->h);
     }
-    const int32_t w = mode->w;
-    const int32_t h = mode->h;
-    game.AspectMode = AspectMatches(w, h, 4, 3) ? Classic4x3 : Widescreen;
-    game.resolutions.assign(1, Resolution{w, h});
-    game.resolutionIndex = 0;
-    UpdateLogicalWidth(game.AspectMode, w, h);
 }
 
 void PumpEvents(App& app)
