@@ -14,14 +14,6 @@ namespace {
 
 enum GraphicsRow : uint32_t { RowResolution = 0, RowAspectMode = 1, RowRefreshRate = 2, RowDisplayMode = 3, RowVSync = 4 };
 
-std::span<const Resolution> BuiltInTable(uint32_t aspectMode)
-{
-    if (aspectMode == Classic4x3) {
-        return ClassicResolutions;
-    }
-    return WidescreenResolutions;
-}
-
 bool SameSize(const Resolution& a, const Resolution& b)
 {
     return a.width == b.width && a.height == b.height;
@@ -129,7 +121,7 @@ void RebuildDisplayModesFrom(Game& game, std::span<const SDL_DisplayMode> modes)
         }
     }
     if (game.resolutions.empty()) {
-        const std::span<const Resolution> table = BuiltInTable(game.AspectMode);
+        const std::span<const Resolution> table = BuiltInResolutions(game.AspectMode);
         game.resolutions.assign(table.begin(), table.end());
     }
     std::sort(game.resolutions.begin(), game.resolutions.end(), [](const Resolution& a, const Resolution& b) {
@@ -214,8 +206,7 @@ void ChangeGraphicsOption(Game& game, SDL_Window* window, int step)
 {
     switch (game.graphicsPageSelection) {
     case RowResolution: {
-        const int32_t count = game.resolutions.empty() ? int32_t(BuiltInTable(game.AspectMode).size())
-                                                       : int32_t(game.resolutions.size());
+        const int32_t count = int32_t(ResolutionChoices(game).size());
         const int32_t index = std::clamp(game.resolutionIndex, 0, count - 1);
         game.resolutionIndex = (step + index + count) % count;
         RebuildRefreshRates(game);
