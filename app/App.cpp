@@ -23,30 +23,6 @@ constexpr const char* ProductName = "Velmora Quell";
 constexpr int32_t DefaultWindowWidth = 1280;
 constexpr int32_t DefaultWindowHeight = 720;
 
-// First run only: the desktop's mode picks the aspect mode and the one resolution offered.
-void DetectDesktopDisplay(Game& game)
-{
-    SDL_DisplayID display = SDL_GetPrimaryDisplay();
-    if (display == 0) {
-        int count = 0;
-        SDL_DisplayID* displays = SDL_GetDisplays(&count);
-        if (displays && count > 0) {
-            display = displays[0];
-        }
-        SDL_free(displays);
-    }
-    if (display == 0) {
-        return;
-    }
-    const SDL_DisplayMode* mode = SDL_GetDesktopDisplayMode(display);
-    if (!mode || mode->w <= 0 || mode->h <= 0) {
-        mode = SDL_GetCurrentDisplayMode(display);
-    }
-    if (mode) {
-        UseDesktopResolution(game, mode->w, mode->h);
-    }
-}
-
 // The window at the selected size and its renderer; on failure neither is left.
 bool OpenWindowAndRenderer(App& app)
 {

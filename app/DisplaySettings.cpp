@@ -34,18 +34,23 @@ int32_t RoundedRefreshRate(const SDL_DisplayMode& mode)
     return rate > 0.0 ? int32_t(std::lround(rate)) : 0;
 }
 
+// The first display SDL lists, or 0.
+SDL_DisplayID FirstDisplay()
+{
+    SDL_DisplayID display = 0;
+    int count = 0;
+    SDL_DisplayID* displays = SDL_GetDisplays(&count);
+    if (displays && count > 0) {
+        display = displays[0];
+    }
+    SDL_free(displays);
+    return display;
+}
+
 SDL_DisplayID DisplayOf(SDL_Window* window)
 {
-    SDL_DisplayID display = window ? SDL_GetDisplayForWindow(window) : 0;
-    if (display == 0) {
-        int count = 0;
-        SDL_DisplayID* displays = SDL_GetDisplays(&count);
-        if (displays && count > 0) {
-            display = displays[0];
-        }
-        SDL_free(displays);
-    }
-    return display;
+    const SDL_DisplayID display = window ? SDL_GetDisplayForWindow(window) : 0;
+    return display != 0 ? display : FirstDisplay();
 }
 
 // Shots and explosions are not tied to lanes: they move with the centred road.
@@ -167,6 +172,24 @@ void RebuildRefreshRates(Game& game)
     }
     const bool listed = std::find(game.refreshRates.begin(), game.refreshRates.end(), wanted) != game.refreshRates.end();
     game.RefreshRate = listed ? wanted : 0;
+}
+
+void DetectDesktopDisplay(Game& game)
+{
+    SDL_DisplayID display = SDL_GetPrimaryDisplay();
+    if (display == 0) {
+        display = FirstDisplay();
+    }
+    if (display == 0) {
+        return;
+    }
+    const SDL_DisplayMode* mode = SDL_GetDesktopDisplayMode(display);
+    if (!mode || mode->w <= 0 || mode->h <= 0) {
+        mode = SDL_GetCurrentDisplayMode(display);
+    }
+    if (mode) {
+        UseDesktopResolution(game, mode->w, mode->h);
+    }
 }
 
 void UseDesktopResolution(Game& game, int32_t width, int32_t height)

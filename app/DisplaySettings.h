@@ -23,6 +23,10 @@ void RebuildDisplayModesFrom(Game& game, std::span<const SDL_DisplayMode> modes)
 // Rebuilds the refresh rates offered for the selected resolution and keeps the rate when listed.
 void RebuildRefreshRates(Game& game);
 
+// First run: the primary display's desktop mode (or its current mode) through UseDesktopResolution;
+// nothing when no display or mode can be read.
+void DetectDesktopDisplay(Game& game);
+
 // First run: the desktop's size picks the aspect mode and becomes the only resolution; a size
 // that is not above 0 changes nothing.
 void UseDesktopResolution(Game& game, int32_t width, int32_t height);

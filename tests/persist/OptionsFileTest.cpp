@@ -22,6 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Table cases name their tests by their name.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
 // On a desktop the user storage is the preference folder, so Config.ini is planted and read there.
 class OptionsFile : public testing::Test {
 protected:
@@ -245,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Game& g) { ExpectDefaults(g); }},
         FileCase{"AFileWithNoneOfTheKeysLoadsWithEveryDefault", "[Something]\nElse=\"1\"\n",
                  [](Game& g) { ExpectDefaults(g); }}),
-    [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+    CaseName<FileCase>);
 
 TEST_F(OptionsFile, TheNextWriteDropsCommentsAndExtraKeys)
 {
@@ -323,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadCase{"TooShortToLoad", "[A]", false, StorageFault::ReadFails},
         UnreadCase{"LargerThanAnyOptionsFile", "[Audio]\r\n" + std::string(IniFileMaxBytes, ';'), false,
                    StorageFault::ReadFails}),
-    [](const testing::TestParamInfo<UnreadCase>& info) { return std::string(info.param.name); });
+    CaseName<UnreadCase>);
 
 TEST_F(OptionsFile, ABackupThatCannotBeMadeLeavesTheOldFileInPlace)
 {
