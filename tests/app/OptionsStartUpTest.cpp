@@ -137,6 +137,9 @@ TEST_F(OptionsStartUp, ALaterStartOpensTheWindowTheFileAsks)
 
 TEST_F(OptionsStartUp, AWindowTooLargeToOpenFallsBackToTheDefaultWindow)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer ends the program at the renderer's oversized allocation, before SDL refuses it";
+#endif
     // 16:9 and so allowed, but far beyond what a renderer can back.
     PlantStoredFile("Config.ini", WindowedFile("2000000000", "1125000000", "widescreen"));
     CapturedLog log;
