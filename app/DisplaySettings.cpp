@@ -12,7 +12,14 @@
 
 namespace {
 
-enum GraphicsRow : uint32_t { RowResolution = 0, RowAspectMode = 1, RowRefreshRate = 2, RowDisplayMode = 3, RowVSync = 4 };
+// Rows of the graphics page that change an option.
+enum GraphicsRow : uint32_t {
+    RowResolution = 0,
+    RowAspectMode = 1,
+    RowRefreshRate = 2,
+    RowDisplayMode = 3,
+    RowVSync = 4,
+};
 
 bool SameSize(const Resolution& a, const Resolution& b)
 {
@@ -170,8 +177,8 @@ void RebuildRefreshRates(Game& game)
         }
         std::sort(game.refreshRates.begin() + 1, game.refreshRates.end());
     }
-    const bool listed = std::find(game.refreshRates.begin(), game.refreshRates.end(), wanted) != game.refreshRates.end();
-    game.RefreshRate = listed ? wanted : 0;
+    const auto listed = std::find(game.refreshRates.begin(), game.refreshRates.end(), wanted);
+    game.RefreshRate = listed != game.refreshRates.end() ? wanted : 0;
 }
 
 void DetectDesktopDisplay(Game& game)

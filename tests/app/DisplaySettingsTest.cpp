@@ -81,8 +81,7 @@ TEST_P(DisplayLists, AreBuiltFromTheDisplaysModes)
     if (*c.resolutions) {
         EXPECT_EQ(Sizes(game.resolutions), c.resolutions);
     } else {
-        const std::span<const Resolution> table(c.aspectMode == Classic4x3 ? std::span<const Resolution>(ClassicResolutions)
-                                                                          : std::span<const Resolution>(WidescreenResolutions));
+        const std::span<const Resolution> table = BuiltInResolutions(c.aspectMode);
         EXPECT_EQ(Sizes(game.resolutions), Sizes(std::vector<Resolution>(table.begin(), table.end())));
     }
     EXPECT_EQ(game.resolutionIndex, c.index);
