@@ -49,20 +49,21 @@ private:
     void* previousData_ = nullptr;
 };
 
-// The audio driver for one fixture: set before SDL's audio starts, restored afterwards.
+// The audio driver for one fixture, as hints (SDL reads its own copy of the environment): set
+// before SDL's audio starts, reset afterwards.
 class AudioDriverChoice {
 public:
     explicit AudioDriverChoice(const char* driver, const char* dummyTimescale = nullptr)
     {
-        setenv("SDL_AUDIO_DRIVER", driver, 1);
+        SDL_SetHint(SDL_HINT_AUDIO_DRIVER, driver);
         if (dummyTimescale) {
-            setenv("SDL_AUDIO_DUMMY_TIMESCALE", dummyTimescale, 1);
+            SDL_SetHint(SDL_HINT_AUDIO_DUMMY_TIMESCALE, dummyTimescale);
         }
     }
     ~AudioDriverChoice()
     {
-        setenv("SDL_AUDIO_DRIVER", "dummy", 1);
-        unsetenv("SDL_AUDIO_DUMMY_TIMESCALE");
+        SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
+        SDL_ResetHint(SDL_HINT_AUDIO_DUMMY_TIMESCALE);
     }
 };
 
