@@ -49,15 +49,15 @@ private:
     void* previousData_ = nullptr;
 };
 
-// The audio driver for one fixture, as hints (SDL reads its own copy of the environment): set
+// The audio driver for one fixture, as hints over the environment (SDL reads its own copy): set
 // before SDL's audio starts, reset afterwards.
 class AudioDriverChoice {
 public:
     explicit AudioDriverChoice(const char* driver, const char* dummyTimescale = nullptr)
     {
-        SDL_SetHint(SDL_HINT_AUDIO_DRIVER, driver);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, driver, SDL_HINT_OVERRIDE);
         if (dummyTimescale) {
-            SDL_SetHint(SDL_HINT_AUDIO_DUMMY_TIMESCALE, dummyTimescale);
+            SDL_SetHintWithPriority(SDL_HINT_AUDIO_DUMMY_TIMESCALE, dummyTimescale, SDL_HINT_OVERRIDE);
         }
     }
     ~AudioDriverChoice()

@@ -99,4 +99,21 @@ TEST(SfxWithoutAudio, RequestsAreDroppedAndTheQueueEmptied)
     EXPECT_EQ(audio.mixer, nullptr);
 }
 
+TEST(SfxWithoutAudio, NoDeviceMeansInitFailsCleanlyAndTheGameRunsSilent)
+{
+    AudioDriverChoice driver("no-such-driver");
+    LogCapture log;
+    Game game;
+    AudioRuntime audio;
+    EXPECT_FALSE(InitAudio(game, audio));
+    EXPECT_EQ(log.Count("MIX_CreateMixerDevice failed: "), 1);
+    EXPECT_FALSE(audio.initialized);
+    EXPECT_EQ(audio.mixer, nullptr);
+    QueueSfx(game, UiMove);
+    UpdateMusic(game, audio);
+    PlayQueuedSfx(game, audio);
+    EXPECT_EQ(game.sfxQueueCount, 0u);
+    ShutdownAudio(audio, true);
+}
+
 } // namespace
