@@ -83,11 +83,20 @@ protected:
         return -1;
     }
     std::string Current() const { return app.audio.musicPlayer.currentName; }
-    // Whether a sound-effect track plays the sound now.
-    bool Sounding(SfxId id) const
+    // Empties every effect track, so that Played sees only what starts afterwards.
+    void ForgetPlayedSounds()
     {
         for (MIX_Track* track : app.audio.sfxTracks) {
-            if (MIX_GetTrackAudio(track) == app.audio.sfxAudio[id] && MIX_TrackPlaying(track)) {
+            MIX_StopTrack(track, 0);
+            MIX_SetTrackAudio(track, nullptr);
+        }
+    }
+    // Whether the sound went onto an effect track since ForgetPlayedSounds. (A slow frame may
+    // outlast a short sound, so playing now is not asked.)
+    bool Played(SfxId id) const
+    {
+        for (MIX_Track* track : app.audio.sfxTracks) {
+            if (MIX_GetTrackAudio(track) == app.audio.sfxAudio[id]) {
                 return true;
             }
         }
@@ -108,6 +117,7 @@ protected:
         item.Lane = app.game.PlayerLane;
         item.Type = type;
         app.game.Items.push_back(item);
+        ForgetPlayedSounds();
         Frame();
     }
 
@@ -140,7 +150,7 @@ TEST_F(ScriptedRunRecording, MusicInEveryRoleAndEffectsWhenTheyHappen)
 
     PickUp(ItemInvincibility);
     ASSERT_GT(game.InvincibilityPowerTimer, 0.0f);
-    EXPECT_TRUE(Sounding(Item));
+    EXPECT_TRUE(Played(Item));
     const int64_t invincibleAfter = FramesUntilMusic("INVINCIBILITY");
     EXPECT_GE(invincibleAfter, 0);
     EXPECT_LE(invincibleAfter, BarMs + LateFrameMs) << "within a bar of the pickup";
@@ -151,7 +161,7 @@ TEST_F(ScriptedRunRecording, MusicInEveryRoleAndEffectsWhenTheyHappen)
 
     PickUp(ItemDualWeapon);
     ASSERT_GT(game.DualWeaponPowerTimer, 0.0f);
-    EXPECT_TRUE(Sounding(Item));
+    EXPECT_TRUE(Played(Item));
     const int64_t dualAfter = FramesUntilMusic("DUALWEAPON");
     EXPECT_GE(dualAfter, 0);
     EXPECT_LE(dualAfter, BarMs + LateFrameMs);
@@ -165,13 +175,12 @@ TEST_F(ScriptedRunRecording, MusicInEveryRoleAndEffectsWhenTheyHappen)
     game.Player.Hp = 5;
     game.InvulnerabilityTimer = 0.0f;
     game.EnemyBullets.push_back(EnemyBullet{game.Player.X, game.Player.Y - 4.0f, 60.0f, 2.0f, 10});
-    bool deathHeard = false;
+    ForgetPlayedSounds();
     for (int i = 0; i < 20 && !game.playerDying; ++i) {
         Frame();
-        deathHeard = deathHeard || Sounding(PlayerDeath);
     }
     ASSERT_TRUE(game.playerDying);
-    EXPECT_TRUE(deathHeard || Sounding(PlayerDeath));
+    EXPECT_TRUE(Played(PlayerDeath));
     for (int i = 0; i < 200 && game.screenState == ScreenPlaying; ++i) {
         Frame();
     }
