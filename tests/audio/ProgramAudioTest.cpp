@@ -141,4 +141,23 @@ TEST_F(ProgramAudio, WithoutMusicFilesTheGameRunsSilentAndEndsCleanly)
     EXPECT_EQ(Peak(run.heard, 0, run.heard.size()), 0);
 }
 
+TEST_F(ProgramAudio, WithoutThePatternFileTheBuiltInSetPlaysTheShippedFiles)
+{
+    const std::filesystem::path shipped = std::filesystem::path(VQ_GAME_EXECUTABLE).parent_path() / "Music";
+    std::filesystem::create_directories(scratch / "Music");
+    for (const char* name : {"MenuCredits", "Gameplay", "Water", "GameOver", "Invincibility", "DualWeapon"}) {
+        const std::string file = std::string(name) + ".ogg";
+        std::filesystem::copy_file(shipped / file, scratch / "Music" / file);
+    }
+    const std::filesystem::path copy = scratch / "velmora-quell";
+    std::filesystem::copy_file(VQ_GAME_EXECUTABLE, copy);
+    const ProgramRun run = RunProgram(copy, scratch, std::chrono::milliseconds(1200));
+    ASSERT_TRUE(run.ended);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0);
+    EXPECT_NE(run.log.find("using built-in defaults"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("Initialized music runtime with built-in default patterns"), std::string::npos) << run.log;
+    EXPECT_GT(Peak(run.heard, 0, 44100 * 2), 1500) << "the menu music";
+}
+
 } // namespace
