@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/App.h"
+#include "persist/OptionsFile.h"
+#include "persist/Storage.h"
 
 namespace {
 
@@ -53,9 +55,32 @@ FrameClock TicksWithoutSleep()
     return FrameClock{[] { return uint64_t(SDL_GetTicks()); }, [](uint32_t) {}};
 }
 
+// The exit fade-out is a 1.5-s wait for the ear, not work: the music stops first so that the
+// shutdown's own cost is what is measured.
+void SkipMusicFadeOut(App& app)
+{
+    if (app.audio.musicTrack) {
+        MIX_StopTrack(app.audio.musicTrack, 0);
+    }
+}
+
 constexpr SDL_InitFlags GameSubsystems = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMEPAD;
 
-// From the end of SDL_Init to the first presented frame, then the shutdown.
+// Where start-up finds Config.ini: the user storage is the preference folder on a desktop.
+void SetOptionsFilePresent(bool present)
+{
+    const std::string path = PrefFilePath("Config.ini");
+    std::error_code ignored;
+    if (!present) {
+        std::filesystem::remove(path, ignored);
+    } else if (!std::filesystem::exists(path, ignored)) {
+        Game defaults;
+        SaveOptions(defaults);
+    }
+}
+
+// From the end of SDL_Init to the first presented frame, then the shutdown; the argument says
+// whether Config.ini is there (1) or each start is a first run that writes it (0).
 void BM_StartUpToFirstFrame(benchmark::State& state)
 {
     UseHeadlessHome();
@@ -63,19 +88,24 @@ void BM_StartUpToFirstFrame(benchmark::State& state)
         state.SkipWithError((std::string("SDL_Init failed: ") + SDL_GetError()).c_str());
         return;
     }
+    const bool withOptionsFile = state.range(0) != 0;
     const FrameClock clock = TicksWithoutSleep();
     for (auto _ : state) {
+        state.PauseTiming();
+        SetOptionsFilePresent(withOptionsFile);
+        state.ResumeTiming();
         App app;
         if (!StartUp(app, clock)) {
             state.SkipWithError("StartUp failed");
             break;
         }
         RunFrame(app, clock);
+        SkipMusicFadeOut(app);
         ShutDown(app);
     }
     SDL_Quit();
 }
-BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToFirstFrame)->ArgName("ConfigIni")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // SDL_Init, StartUp and the first frame; false (the benchmark told why, SDL shut down) when one fails.
 bool ProgramToFirstFrame(benchmark::State& state, App& app, const FrameClock& clock)
@@ -103,6 +133,7 @@ void BM_ProgramToFirstFrame(benchmark::State& state)
         if (!ProgramToFirstFrame(state, app, clock)) {
             break;
         }
+        SkipMusicFadeOut(app);
         ShutDown(app);
         SDL_Quit();
     }
@@ -146,8 +177,8 @@ bool BareProgramFirstFrame(const WindowShape& shape)
     return ok;
 }
 
-// The program's way from SDL_Init to its first presented frame (everything start-up loads
-// included, the shutdown left out), against the bare program's in the same run: "ratio" is the
+// The program's way from SDL_Init to its first presented frame (options, save, catalogs, audio and
+// music patterns loaded, as from the second start on; the shutdown left out), against the bare program's in the same run: "ratio" is the
 // game's time over the bare program's.
 void BM_FirstFrameAgainstBareProgram(benchmark::State& state)
 {
@@ -166,6 +197,7 @@ void BM_FirstFrameAgainstBareProgram(benchmark::State& state)
         gameTotal += game;
         SDL_GetWindowSize(app.window, &shape.width, &shape.height);
         shape.flags = SDL_GetWindowFlags(app.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_HIDDEN);
+        SkipMusicFadeOut(app);
         ShutDown(app);
         SDL_Quit();
 
