@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "ini/IniEncoding.h"
@@ -91,6 +92,22 @@ void SplitIniLines(std::string_view text, IniLines& out)
     };
     size_t pos = 0;
     while (pos < text.size()) {
+        // Most lines hold neither an escape nor a carriage return of their own: found with three
+        // library scans, they are taken whole.
+        if (pos == lineStart) {
+            const char* const base = text.data();
+            const auto* feed = static_cast<const char*>(std::memchr(base + pos, '\n', text.size() - pos));
+            if (feed) {
+                const size_t feedAt = size_t(feed - base);
+                const size_t contentEnd = feedAt > pos && base[feedAt - 1] == '\r' ? feedAt - 1 : feedAt;
+                if (!std::memchr(base + pos, '\\', contentEnd - pos) && !std::memchr(base + pos, '\r', contentEnd - pos)) {
+                    verbatimEnd = contentEnd;
+                    closeLine(feedAt + 1);
+                    pos = feedAt + 1;
+                    continue;
+                }
+            }
+        }
         // Take the run of ordinary bytes in one go.
         size_t run = pos;
         while (run < text.size() && !IsLineSpecial(text[run])) {

@@ -1,5 +1,6 @@
 #include "ini/IniMergeIndex.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace qorINI {
@@ -18,6 +19,21 @@ size_t MergeIndex::EnsureSection(const std::string& name, std::optional<std::str
     }
     document_.sections.emplace_back(name, std::move(comment));
     return document_.sections.size() - 1;
+}
+
+void MergeIndex::ReserveEntries(size_t section, size_t more)
+{
+    std::vector<qorINIData>& entries = Section(section).entries;
+    if (entries.capacity() - entries.size() < more) {
+        entries.reserve(std::max(entries.size() + more, 2 * entries.capacity()));
+    }
+    Indexes(section).entryNames.Reserve(entries, entries.size() + more);
+}
+
+void MergeIndex::ReserveSections(size_t more)
+{
+    document_.sections.reserve(document_.sections.size() + more);
+    sectionIndexes_.reserve(document_.sections.size() + more);
 }
 
 size_t MergeIndex::FindEntry(size_t section, const std::string& name)

@@ -41,8 +41,30 @@ public:
         }
     }
 
+    // Makes room for a list of `count` items, so that growing to that many rebuilds nothing.
+    template <typename List>
+    void Reserve(const List& list, size_t count)
+    {
+        if (count > LinearLimit && slots_.size() < 2 * count) {
+            Rebuild(list, count);
+        }
+    }
+
 private:
     static constexpr size_t LinearLimit = 8;
+
+    template <typename List>
+    void Rebuild(const List& list, size_t count)
+    {
+        size_t capacity = 64;
+        while (capacity < 2 * count) {
+            capacity *= 2;
+        }
+        slots_.assign(capacity, 0);
+        for (indexed_ = 0; indexed_ < list.size(); ++indexed_) {
+            Insert(list, indexed_);
+        }
+    }
 
     // FNV-1a: names are short, so a simple inline hash beats a general one.
     static size_t Hash(std::string_view name)
@@ -61,12 +83,8 @@ private:
             return;
         }
         if (slots_.size() < 2 * list.size()) {
-            size_t capacity = 64;
-            while (capacity < 2 * list.size()) {
-                capacity *= 2;
-            }
-            slots_.assign(capacity, 0);
-            indexed_ = 0;
+            Rebuild(list, list.size());
+            return;
         }
         for (; indexed_ < list.size(); ++indexed_) {
             Insert(list, indexed_);
@@ -104,6 +122,10 @@ public:
     // Position of the first section of that name, appended (with the comment) when missing.
     size_t EnsureSection(const std::string& name, std::optional<std::string> comment = std::nullopt);
     qorINISection& Section(size_t section) { return document_.sections[section]; }
+    // Makes room for `more` entries in the section's list and its index.
+    void ReserveEntries(size_t section, size_t more);
+    // Makes room for `more` sections in the document and the indexes.
+    void ReserveSections(size_t more);
     // Position of the first entry of that name in the section, or npos.
     size_t FindEntry(size_t section, const std::string& name);
     // Builds the entry at the end of the section from qorINIData's constructor arguments.

@@ -106,16 +106,16 @@ public:
 
     void Finish() { index_.EnsureSection(current_); }
 
+    // Room for as many more sections as the text has headers.
+    void ExpectSections(size_t count) { index_.ReserveSections(count); }
+
 private:
     // The section that the current lines go to, created when it is missing.
     size_t CurrentSection()
     {
         if (currentSection_ == std::string::npos) {
             currentSection_ = index_.EnsureSection(current_);
-            std::vector<qorINIData>& entries = index_.Section(currentSection_).entries;
-            if (entries.capacity() - entries.size() < expectedLines_) {
-                entries.reserve(std::max(entries.size() + expectedLines_, 2 * entries.capacity()));
-            }
+            index_.ReserveEntries(currentSection_, expectedLines_);
         }
         return currentSection_;
     }
@@ -375,6 +375,7 @@ bool LoadFromMemory(qorINIStream& document, std::string_view bytes)
     headers.push_back(lineCount);
 
     LineParser parser(document);
+    parser.ExpectSections(headers.size());
     parser.ExpectLines(headers.front());
     size_t nextHeader = 0;
     for (size_t i = 0; i < lineCount && !parser.Failed(); ++i) {
