@@ -1,5 +1,5 @@
-// velmora-memory game|bare [MUSIC_FILE]: five seconds of frames under SDL's offscreen video and dummy
-// audio, then the peak resident memory in KiB on standard output. "game" starts a new run from the
+// velmora-memory game|bare [MUSIC_FILE]: five seconds of frames under SDL's offscreen video with the
+// software renderer and dummy audio, then the peak resident memory in KiB on standard output. "game" starts a new run from the
 // title menu and plays it through the game's own frame loop; "bare" is the floor to compare with:
 // SDL with video, audio and gamepads, the same window and renderer presenting cleared frames, and
 // SDL3_mixer streaming MUSIC_FILE (when given) while it plays. Each mode runs in a process of its
@@ -133,6 +133,8 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEO_DRIVER", "offscreen", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_AUDIO_DRIVER", "dummy", 1);
+    // A framebuffer in plain memory, so that a software GL stack does not swamp both figures.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     const bool game = std::strcmp(argv[1], "game") == 0;
     const bool ok = game ? PlayGame() : PlayBare(argc > 2 ? argv[2] : nullptr);
     if (!ok) {
