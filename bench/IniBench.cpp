@@ -117,6 +117,10 @@ void BM_Load(benchmark::State& state, size_t targetBytes, qorINIEncoding encodin
     const SteadyHeap steady;
     const std::string path = PrepareFile(targetBytes, encoding);
     const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(path));
+    {
+        qorINIStream warmUp; // the heap's pages are in use once before the timing starts
+        warmUp.Load(path);
+    }
     for (auto _ : state) {
         qorINIStream document;
         if (!document.Load(path)) {
@@ -179,6 +183,10 @@ void BM_LoadReference(benchmark::State& state, size_t targetBytes)
     const SteadyHeap steady;
     const std::string path = PrepareFile(targetBytes, Utf8);
     const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(path));
+    {
+        ReferenceDocument warmUp; // the heap's pages are in use once before the timing starts
+        ini_parse(path.c_str(), StoreReferenceEntry, &warmUp);
+    }
     for (auto _ : state) {
         ReferenceDocument document;
         if (ini_parse(path.c_str(), StoreReferenceEntry, &document) < 0) {
