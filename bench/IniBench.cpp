@@ -1,6 +1,7 @@
 // Load and Save of INI files of about 250 B, 6 KB and 5 MB, in bytes per second of file.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <malloc.h>
 #include <filesystem>
@@ -199,6 +200,47 @@ void BM_LoadReference(benchmark::State& state, size_t targetBytes)
     state.counters["file_bytes"] = static_cast<double>(fileBytes);
 }
 
+// Load and the reference parser on the same file, alternating in every iteration, so that a busy
+// machine slows both alike: "throughput_ratio" is Load's throughput over the reference's (above 1:
+// Load is faster). The reported time is Load's.
+void BM_LoadAgainstReference(benchmark::State& state, size_t targetBytes)
+{
+    const SteadyHeap steady;
+    const std::string path = PrepareFile(targetBytes, Utf8);
+    const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(path));
+    const auto seconds = [](auto start) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double loadTotal = 0.0;
+    double referenceTotal = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        {
+            qorINIStream document;
+            if (!document.Load(path)) {
+                state.SkipWithError("Load failed");
+                break;
+            }
+            benchmark::DoNotOptimize(document.sections.data());
+        }
+        const double load = seconds(start);
+        start = std::chrono::steady_clock::now();
+        {
+            ReferenceDocument document;
+            if (ini_parse(path.c_str(), StoreReferenceEntry, &document) < 0) {
+                state.SkipWithError("ini_parse failed");
+                break;
+            }
+            benchmark::DoNotOptimize(document.sections.data());
+        }
+        referenceTotal += seconds(start);
+        loadTotal += load;
+        state.SetIterationTime(load);
+    }
+    state.SetBytesProcessed(state.iterations() * fileBytes);
+    state.counters["throughput_ratio"] = loadTotal > 0.0 ? referenceTotal / loadTotal : 0.0;
+}
+
 // The same work without the file system: LoadFromMemory and SaveToMemory.
 void BM_LoadFromMemory(benchmark::State& state, size_t targetBytes)
 {
@@ -243,6 +285,7 @@ BENCHMARK_CAPTURE(BM_Load, Small_Utf8, SmallBytes, Utf8)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Load, Medium_Utf8, MediumBytes, Utf8)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Load, Large_Utf8, LargeBytes, Utf8)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadReference, Large_Utf8, LargeBytes)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadAgainstReference, Large_Utf8, LargeBytes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Load, Large_Utf16LE, LargeBytes, Utf16LE)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Save, Small_Utf8, SmallBytes, Utf8)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Save, Medium_Utf8, MediumBytes, Utf8)->UseRealTime();

@@ -41,7 +41,7 @@ size_t MergeIndex::FindEntry(size_t section, const std::string& name)
     return Indexes(section).entryNames.Find(Section(section).entries, name);
 }
 
-void MergeIndex::SetArrayValue(size_t section, const std::string& key, const std::string& value, bool quoted,
+void MergeIndex::SetArrayValue(size_t section, const std::string& key, std::string value, bool quoted,
                                bool hasComment, const std::string& commentText, const std::string& elementName,
                                bool hasElementName)
 {
@@ -63,11 +63,11 @@ void MergeIndex::SetArrayValue(size_t section, const std::string& key, const std
     const size_t found = array.elementNames.Find(entry.elements, name);
     if (found != std::string::npos) {
         qorINIData& element = entry.elements[found];
-        element.value = value;
+        element.value = std::move(value);
         element.SetComment(commentText);
         element.quoted = quoted;
     } else {
-        qorINIData& element = entry.elements.emplace_back(std::move(name), value, KeyValue, quoted);
+        qorINIData& element = entry.elements.emplace_back(std::move(name), std::move(value), KeyValue, quoted);
         if (hasComment) {
             element.SetComment(commentText);
         }

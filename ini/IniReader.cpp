@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -43,11 +45,9 @@ constexpr ByteSet MakeByteSet(std::string_view bytes)
     return set;
 }
 
-// Bytes that end a run in a key, in a value outside quotes, and inside "..." and '...'.
+// Bytes that end a run in a key and in a value outside quotes.
 constexpr ByteSet KeyStops = MakeByteSet(" [];#");
 constexpr ByteSet ValueStops = MakeByteSet(" []\"';#");
-constexpr ByteSet DoubleQuotedStops = MakeByteSet("\"\\");
-constexpr ByteSet SingleQuotedStops = MakeByteSet("'\\");
 
 // The end of the run of bytes from `i` up to `end` that are not in the set.
 size_t RunEnd(std::string_view text, size_t i, size_t end, const ByteSet& stops)
@@ -56,6 +56,24 @@ size_t RunEnd(std::string_view text, size_t i, size_t end, const ByteSet& stops)
         ++i;
     }
     return i;
+}
+
+// RunEnd inside quotes, where only the closing quote and a backslash stop a run: two library scans.
+size_t QuotedRunEnd(std::string_view text, size_t i, char quote)
+{
+    const size_t closing = std::min(text.find(quote, i), text.size());
+    return std::min(text.substr(0, closing).find('\\', i), closing);
+}
+
+// The prefix followed by the counter in decimal, built in place.
+std::string CounterName(std::string_view prefix, uint32_t counter)
+{
+    char digits[10];
+    const auto end = std::to_chars(digits, digits + sizeof digits, counter).ptr;
+    std::string name;
+    name.reserve(prefix.size() + size_t(end - digits));
+    name.append(prefix).append(digits, end);
+    return name;
 }
 
 bool IsHeaderLine(std::string_view line)
@@ -124,7 +142,7 @@ private:
     {
         const size_t section = CurrentSection();
         qorINISection& s = index_.Section(section);
-        std::string name = EmptyLineNamePrefix + std::to_string(++s.emptyLineCounter);
+        std::string name = CounterName(EmptyLineNamePrefix, ++s.emptyLineCounter);
         if (index_.FindEntry(section, name) == std::string::npos) {
             index_.AppendEntry(section, std::move(name), std::string(), EmptyLine);
         }
@@ -134,7 +152,7 @@ private:
     {
         const size_t section = CurrentSection();
         qorINISection& s = index_.Section(section);
-        std::string name = CommentNamePrefix + std::to_string(++s.commentCounter);
+        std::string name = CounterName(CommentNamePrefix, ++s.commentCounter);
         if (index_.FindEntry(section, name) == std::string::npos) {
             index_.AppendEntry(section, std::move(name), CommentAfter(content, 0), Comment);
         }
@@ -185,8 +203,9 @@ private:
 
     void ParseKeyLine(std::string_view content)
     {
+        // A colon counts only before the first equals sign.
         const size_t equals = content.find('=');
-        const size_t colon = content.find(':');
+        const size_t colon = content.substr(0, equals).find(':');
         const size_t separator = std::min(equals, colon);
         if (separator == std::string_view::npos) {
             error_ += "No \"=\" or \":\" sign found!\n";
@@ -260,8 +279,7 @@ private:
         bool lastWasOrdinary = false; // inside quotes: the last character was appended as it stood
         bool stopped = false;
         for (size_t i = separator + 1; i < content.size() && !stopped; ++i) {
-            const ByteSet& stops = !inQuotes ? ValueStops : openQuote == '"' ? DoubleQuotedStops : SingleQuotedStops;
-            const size_t run = RunEnd(content, i, content.size(), stops);
+            const size_t run = inQuotes ? QuotedRunEnd(content, i, openQuote) : RunEnd(content, i, content.size(), ValueStops);
             if (run > i) {
                 value.append(content.data() + i, run - i);
                 lastWasOrdinary = inQuotes || lastWasOrdinary;
@@ -321,9 +339,15 @@ private:
                 existing.value = std::move(value);
                 existing.quoted = quoted;
             }
-            index_.Section(section).entries[position].SetComment(lineComment);
+            // As SetComment, without copying the text once more.
+            std::optional<std::string>& comment = index_.Section(section).entries[position].comment;
+            if (lineComment.empty()) {
+                comment.reset();
+            } else {
+                comment = std::move(lineComment);
+            }
         } else {
-            index_.SetArrayValue(section, key, value, quoted, hasComment, lineComment, elementName,
+            index_.SetArrayValue(section, key, std::move(value), quoted, hasComment, lineComment, elementName,
                                  form == Form::Named);
         }
     }
@@ -399,8 +423,9 @@ struct FileCloser {
 };
 
 // The whole file by its size at the end (so that a device without end reads as empty), read
-// straight into the string. The string grows with what actually arrives, at most doubling, so a
-// size that lies costs no more than twice the bytes read. False when seeking or reading fails.
+// straight into the string: in one piece up to 64 MB, beyond that growing with what actually
+// arrives, at most doubling, so that a size that lies costs no more than twice the bytes read.
+// False when seeking or reading fails.
 bool ReadWholeFile(std::FILE* file, std::string& bytes)
 {
     if (std::fseek(file, 0, SEEK_END) != 0) {
@@ -410,7 +435,7 @@ bool ReadWholeFile(std::FILE* file, std::string& bytes)
     if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
         return false;
     }
-    constexpr size_t FirstChunkBytes = size_t(1) << 20;
+    constexpr size_t FirstChunkBytes = size_t(64) << 20;
     const size_t total = static_cast<size_t>(size);
     size_t have = 0;
     while (have < total) {
