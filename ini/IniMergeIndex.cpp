@@ -51,7 +51,7 @@ void MergeIndex::SetArrayValue(size_t section, const std::string& key, std::stri
         position = Section(section).entries.size() - 1;
     }
     qorINIData& entry = Section(section).entries[position];
-    ArrayIndex& array = Indexes(section).arrays[position];
+    ArrayIndex& array = ArrayAt(Indexes(section), position);
     std::string name = hasElementName ? elementName : std::string();
     if (name.empty()) {
         array.CatchUp(entry.elements);
@@ -87,6 +87,19 @@ void MergeIndex::ArrayIndex::CatchUp(const std::vector<qorINIData>& elements)
             failure = std::current_exception();
         }
     }
+}
+
+MergeIndex::ArrayIndex& MergeIndex::ArrayAt(SectionIndexes& indexes, size_t position)
+{
+    if (indexes.arrayOfEntry.size() <= position) {
+        indexes.arrayOfEntry.resize(position + 1, 0);
+    }
+    uint32_t& slot = indexes.arrayOfEntry[position];
+    if (slot == 0) {
+        indexes.arrays.emplace_back();
+        slot = uint32_t(indexes.arrays.size());
+    }
+    return indexes.arrays[slot - 1];
 }
 
 MergeIndex::SectionIndexes& MergeIndex::Indexes(size_t section)

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -151,10 +150,13 @@ private:
 
     struct SectionIndexes {
         NameIndex entryNames;
-        std::unordered_map<size_t, ArrayIndex> arrays; // by entry position
+        std::vector<uint32_t> arrayOfEntry; // by entry position: 1 + the index in `arrays`, 0 for none yet
+        std::vector<ArrayIndex> arrays;
     };
 
     SectionIndexes& Indexes(size_t section);
+    // The automatic index of the array entry at that position, made when it is first asked for.
+    static ArrayIndex& ArrayAt(SectionIndexes& indexes, size_t position);
 
     qorINIStream& document_;
     NameIndex sectionNames_;
