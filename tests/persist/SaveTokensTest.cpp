@@ -76,6 +76,7 @@ std::string Encoded(std::initializer_list<SaveValue> tokens)
 
 struct LayoutCase {
     const char* name;
+    friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
     SaveValue token;
     std::string bytes;
 };
@@ -286,6 +287,7 @@ constexpr float UntouchedFloat = 77.0f;
 
 struct TypedCase {
     const char* name;
+    friend void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
     SaveValue token;
     bool int32Accepted;
     int32_t asInt32;
