@@ -56,9 +56,10 @@ bool OpenFileForWrite(SaveStreamWriter& writer, const std::string& path)
         return false;
     }
     if (writer.file) {
-        std::fclose(writer.file);
+        CloseSaveStream(writer);
     }
     writer.file = file;
     writer.failed = false;
+    writer.pending.clear();
     return true;
 }

@@ -7,10 +7,31 @@
 
 namespace {
 
+constexpr size_t WriterChunkBytes = 64 * 1024;
+
+// Hands what is pending to the file.
+void WritePending(SaveStreamWriter& writer)
+{
+    if (writer.pending.empty()) {
+        return;
+    }
+    const size_t count = writer.pending.size();
+    if (!writer.file || std::fwrite(writer.pending.data(), 1, count, writer.file) != count) {
+        writer.failed = true;
+    }
+    writer.pending.clear();
+}
+
 void WriteBytes(SaveStreamWriter& writer, const void* bytes, size_t count)
 {
-    if (!writer.file || std::fwrite(bytes, 1, count, writer.file) != count) {
+    if (!writer.file) {
         writer.failed = true;
+        return;
+    }
+    const auto* first = static_cast<const uint8_t*>(bytes);
+    writer.pending.insert(writer.pending.end(), first, first + count);
+    if (writer.pending.size() >= WriterChunkBytes) {
+        WritePending(writer);
     }
 }
 
@@ -81,6 +102,7 @@ SaveValue Structural(SaveTokenType type)
 SaveStreamWriter::~SaveStreamWriter()
 {
     if (file) {
+        WritePending(*this);
         std::fclose(file);
     }
 }
@@ -90,6 +112,7 @@ bool CloseSaveStream(SaveStreamWriter& writer)
     if (!writer.file) {
         return false;
     }
+    WritePending(writer);
     const bool flushed = std::fflush(writer.file) == 0 && !std::ferror(writer.file);
     const bool closed = std::fclose(writer.file) == 0;
     writer.file = nullptr;

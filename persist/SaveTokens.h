@@ -38,10 +38,12 @@ struct SaveStreamReader {
     uint32_t depth = 0; // raised by begin tokens, lowered by TokenEnd, read or skipped
 };
 
-// Owns one open file that tokens are encoded into. Any failed write is remembered.
+// Owns one open file that tokens are encoded into. Tokens gather in pending and go to the file
+// in large writes; any failed write is remembered.
 struct SaveStreamWriter {
     std::FILE* file = nullptr;
     bool failed = false;
+    std::vector<uint8_t> pending;
 
     SaveStreamWriter() = default;
     ~SaveStreamWriter();
@@ -49,8 +51,8 @@ struct SaveStreamWriter {
     SaveStreamWriter& operator=(const SaveStreamWriter&) = delete;
 };
 
-// Flushes and closes the writer's file; true when it was open and every write, the flush and the
-// close succeeded.
+// Writes what is pending, flushes and closes the writer's file; true when it was open and every
+// write, the flush and the close succeeded.
 bool CloseSaveStream(SaveStreamWriter& writer);
 
 // Encodes one token into the writer's file. A value kind that does not match the type, or a text
