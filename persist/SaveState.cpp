@@ -359,6 +359,42 @@ void ApplyRunState(Game& game, RunState& run)
     game.HasRunState = true;
 }
 
+// Copies SaveState.bin out of storage into the reader; when Failed, why says what went wrong.
+StorageRead ReadStoredSave(SaveStreamReader& reader, std::string& why)
+{
+    const std::string temporary = PrefFilePath(SaveTemporaryName);
+    if (temporary.empty()) {
+        why = "no preference folder";
+        return StorageRead::Failed;
+    }
+    const StorageRead copy = CopyUserStorageFileToLocal(SaveFileName, temporary, SaveFileMaxBytes);
+    if (copy == StorageRead::Failed) {
+        why = SDL_GetError();
+    }
+    const bool read = copy == StorageRead::Copied && ReadFileBytes(reader, temporary);
+    SDL_RemovePath(temporary.c_str());
+    if (copy == StorageRead::Copied && !read) {
+        why = "its local copy could not be read";
+        return StorageRead::Failed;
+    }
+    return copy;
+}
+
+// Before an unread file is replaced: a high score that can be read from it now (storage that was
+// not ready at start-up, a read that failed once) is not lost with it.
+void KeepStoredHighScore(Game& game)
+{
+    SaveStreamReader reader;
+    std::string why;
+    if (ReadStoredSave(reader, why) != StorageRead::Copied) {
+        return;
+    }
+    Game stored;
+    if (ReadSaveStateStream(stored, reader) != SaveStreamRead::NotAnObject) {
+        game.HighScore = std::max(game.HighScore, stored.HighScore);
+    }
+}
+
 // The stored file could not be read: the next write keeps it as a backup first.
 void KeepUnreadSave(Game& game, const char* why)
 {
@@ -479,23 +515,16 @@ bool LoadSaveState(Game& game)
     game.savePending = false;
     game.saveDelay = 0.0f;
 
-    const std::string temporary = PrefFilePath(SaveTemporaryName);
-    if (temporary.empty()) {
-        KeepUnreadSave(game, "no preference folder");
-        return false;
-    }
-    const StorageRead copy = CopyUserStorageFileToLocal(SaveFileName, temporary, SaveFileMaxBytes);
-    if (copy == StorageRead::Absent) {
-        SDL_RemovePath(temporary.c_str());
-        return false;
-    }
-    const std::string storageError = copy == StorageRead::Failed ? SDL_GetError() : "";
     SaveStreamReader reader;
-    const bool read = copy == StorageRead::Copied && ReadFileBytes(reader, temporary);
-    SDL_RemovePath(temporary.c_str());
-    if (!read) {
-        KeepUnreadSave(game, copy == StorageRead::Failed ? storageError.c_str() : "local copy unreadable");
+    std::string why;
+    switch (ReadStoredSave(reader, why)) {
+    case StorageRead::Absent:
         return false;
+    case StorageRead::Failed:
+        KeepUnreadSave(game, why.c_str());
+        return false;
+    case StorageRead::Copied:
+        break;
     }
     switch (ReadSaveStateStream(game, reader)) {
     case SaveStreamRead::Complete:
@@ -515,6 +544,9 @@ bool WriteSaveState(Game& game)
     const std::string temporary = PrefFilePath(SaveTemporaryName);
     if (temporary.empty()) {
         return false;
+    }
+    if (game.saveKeepBackup) {
+        KeepStoredHighScore(game);
     }
     bool written = false;
     {
