@@ -16,26 +16,15 @@
 
 namespace {
 
-constexpr int32_t CrowdedStage = 30;
 constexpr float FrameSeconds = 1.0f / 60.0f;
 
 // The benchmarks' crowded road as a run in progress, with scores of many digits.
 void BuildCrowdedSave(Game& game)
 {
-    LogicalWidth = 1280;
-    game.rng.seed(4242);
-    StartNewRun(game);
-    game.Stage = CrowdedStage;
-    game.PreviousStage = CrowdedStage - 1;
-    game.GameTime = float(CrowdedStage - 1) * 26.0f + 5.0f;
-    game.CurrentScrollSpeed = StageScrollSpeed(CrowdedStage);
+    BuildCrowdedRun(game);
     game.Score = 1234567;
     game.HighScore = 2345678;
     game.HasRunState = true;
-    game.SpawnTimer = 10.0f;
-    game.ItemSpawnTimer = 10.0f;
-    game.ObstacleSpawnTimer = 10.0f;
-    FillCrowdedRoad(game);
 }
 
 double EntityCount(const Game& game)
