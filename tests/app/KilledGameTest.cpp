@@ -29,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int KillCount = 30;
+constexpr int FirstLifeMilliseconds = 2500; // long enough for a run to be saved once, even sanitized
 constexpr int ShortestLifeMilliseconds = 100;
 constexpr int LongestLifeMilliseconds = 1100;
 
@@ -90,11 +91,13 @@ TEST(KilledGame, SaveFileSurvivesSigkillAtAnyInstant)
 
     int64_t highScore = 0;
     int savesWithARun = 0;
+    bool written = false;
     for (int kill = 0; kill < KillCount; ++kill) {
         const pid_t pid = StartGame(environment);
         ASSERT_GT(pid, 0);
         int status = 0;
-        const bool ended = WaitFor(pid, std::chrono::milliseconds(life(dice)), status);
+        const int lifetime = kill == 0 ? FirstLifeMilliseconds : life(dice);
+        const bool ended = WaitFor(pid, std::chrono::milliseconds(lifetime), status);
         if (!ended) {
             ::kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
@@ -102,9 +105,10 @@ TEST(KilledGame, SaveFileSurvivesSigkillAtAnyInstant)
         ASSERT_FALSE(ended) << "the game ended by itself, status " << status << ", start " << kill;
 
         if (!fs::exists(stored)) {
-            ASSERT_EQ(kill, 0) << "once written, the file is always there";
+            ASSERT_FALSE(written) << "once written, the file is always there; start " << kill;
             continue;
         }
+        written = true;
         const std::string bytes = ReadAll(stored);
         SaveStreamReader reader;
         reader.data.assign(bytes.begin(), bytes.end());

@@ -32,7 +32,7 @@ void PressReturn()
 void StepScript()
 {
     ++Frame;
-    if (Frame % 40 == 5) {
+    if (Frame % 40 == 2) {
         PressReturn();
     }
     HeldKeys[SDL_SCANCODE_LCTRL] = true; // the default fire key
