@@ -122,6 +122,7 @@ void RequireSane(const Game& game)
 }
 
 std::string StoredPath;
+std::filesystem::path FuzzHome;
 
 } // namespace
 
@@ -132,6 +133,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!mkdtemp(home.data())) {
         std::abort();
     }
+    FuzzHome = home;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(FuzzHome, ignored);
+    });
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
     StoredPath = PrefFilePath(SaveFileName);
