@@ -29,7 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int KillCount = 30;
-constexpr int FirstLifeMilliseconds = 2500; // long enough for a run to be saved once, even sanitized
+// The first start lives until its file holds a run, so that every later one continues it.
+constexpr auto FirstRunSavedWithin = std::chrono::seconds(20);
 constexpr int ShortestLifeMilliseconds = 100;
 constexpr int LongestLifeMilliseconds = 1100;
 
@@ -72,10 +73,33 @@ pid_t StartGame(std::vector<std::string>& environment)
     return result == 0 ? pid : -1;
 }
 
-std::string ReadAll(const fs::path& path)
+// The stored file read whole into game; false when it is not there or not complete.
+bool ReadStored(const fs::path& stored, Game& game)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(stored, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SaveStreamReader reader;
+    reader.data.assign(bytes.begin(), bytes.end());
+    reader.size = uint32_t(bytes.size());
+    return ReadSaveStateStream(game, reader) == SaveStreamRead::Complete;
+}
+
+// Lets the game play until its file holds a run (the commit is a rename, so the file can be read
+// at any time), within the bound; false when the game ended or the bound passed first.
+bool PlayUntilARunIsSaved(pid_t pid, const fs::path& stored)
+{
+    const auto deadline = std::chrono::steady_clock::now() + FirstRunSavedWithin;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline && !WaitFor(pid, std::chrono::milliseconds(50), status)) {
+        Game read;
+        if (ReadStored(stored, read) && read.HasRunState) {
+            return true;
+        }
+    }
+    return false;
 }
 
 TEST(KilledGame, SaveFileSurvivesSigkillAtAnyInstant)
@@ -96,8 +120,12 @@ TEST(KilledGame, SaveFileSurvivesSigkillAtAnyInstant)
         const pid_t pid = StartGame(environment);
         ASSERT_GT(pid, 0);
         int status = 0;
-        const int lifetime = kill == 0 ? FirstLifeMilliseconds : life(dice);
-        const bool ended = WaitFor(pid, std::chrono::milliseconds(lifetime), status);
+        if (kill == 0 && !PlayUntilARunIsSaved(pid, stored)) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            FAIL() << "no run was saved within the bound";
+        }
+        const bool ended = kill > 0 && WaitFor(pid, std::chrono::milliseconds(life(dice)), status);
         if (!ended) {
             ::kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
@@ -109,18 +137,13 @@ TEST(KilledGame, SaveFileSurvivesSigkillAtAnyInstant)
             continue;
         }
         written = true;
-        const std::string bytes = ReadAll(stored);
-        SaveStreamReader reader;
-        reader.data.assign(bytes.begin(), bytes.end());
-        reader.size = uint32_t(bytes.size());
         Game read;
-        ASSERT_EQ(ReadSaveStateStream(read, reader), SaveStreamRead::Complete) << "after kill " << kill;
+        ASSERT_TRUE(ReadStored(stored, read)) << "decodes completely after kill " << kill;
         EXPECT_GE(read.HighScore, highScore) << "after kill " << kill;
         highScore = read.HighScore;
         savesWithARun += read.HasRunState ? 1 : 0;
         EXPECT_FALSE(fs::exists(stored.string() + ".bak")) << "the game never found its file damaged";
     }
-    EXPECT_GT(savesWithARun, 0) << "the script played runs that were saved";
     RecordProperty("HighScore", std::to_string(highScore));
     std::printf("high score after %d kills: %lld, %d files held a run\n", KillCount,
                 static_cast<long long>(highScore), savesWithARun);
