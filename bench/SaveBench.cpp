@@ -9,7 +9,9 @@
 #include "game/Gameplay.h"
 #include "game/Road.h"
 #include "game/Run.h"
+#include "persist/SaveFiles.h"
 #include "persist/SaveState.h"
+#include "persist/Storage.h"
 
 #include "CrowdedRoad.h"
 #include "HeadlessHome.h"
@@ -66,6 +68,30 @@ void BM_LoadSaveStateCrowdedRoad(benchmark::State& state)
     state.counters["entities"] = EntityCount(game);
 }
 BENCHMARK(BM_LoadSaveStateCrowdedRoad)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The decoding alone, from the written file's bytes in memory.
+void BM_ReadSaveStateStreamCrowdedRoad(benchmark::State& state)
+{
+    UseHeadlessHome();
+    Game game;
+    BuildCrowdedSave(game);
+    SaveStreamReader file;
+    if (!WriteSaveState(game) || !ReadFileBytes(file, PrefFilePath(SaveFileName))) {
+        state.SkipWithError("no save file");
+        return;
+    }
+    for (auto _ : state) {
+        SaveStreamReader reader;
+        reader.data = file.data;
+        reader.size = file.size;
+        if (ReadSaveStateStream(game, reader) != SaveStreamRead::Complete) {
+            state.SkipWithError("the file did not decode");
+            break;
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * file.size);
+}
+BENCHMARK(BM_ReadSaveStateStreamCrowdedRoad)->Unit(benchmark::kMicrosecond);
 
 // One gameplay frame and its flush, from the same crowded state each time. With autosave the
 // request comes due in this frame and the file is written; without, it is still counting down.
