@@ -528,9 +528,9 @@ struct UnreadableCase {
     int64_t highScoreAfterWrite; // what the first write keeps of the file's high score, plus 5 scored
 };
 
-class UnreadableFile : public SaveStateTest, public testing::WithParamInterface<UnreadableCase> {};
+class UnreadableSaveFile : public SaveStateTest, public testing::WithParamInterface<UnreadableCase> {};
 
-TEST_P(UnreadableFile, IsKeptAsBackupBeforeTheFirstWriteAndLogged)
+TEST_P(UnreadableSaveFile, IsKeptAsBackupBeforeTheFirstWriteAndLogged)
 {
     const UnreadableCase& c = GetParam();
     c.plant(Stored());
@@ -578,7 +578,7 @@ const std::string FullRunFile =
     SaveFile(4242, true, Key("Score", I64(99)) + ListOf("Enemies", Key("Lane", I32(3))) + Key("Bombs", I32(1)));
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, UnreadableFile,
+    Table, UnreadableSaveFile,
     testing::Values(
         UnreadableCase{"ReadError", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << FullRunFile; },
                        [] { return std::make_unique<ScopedStorageFault>(StorageFault::ReadFails); }, false, 0, 4242},
