@@ -25,6 +25,7 @@
 #include "persist/SaveState.h"
 #include "persist/Storage.h"
 #include "support/Headless.h"
+#include "support/OptionsFiles.h"
 #include "support/StorageFaults.h"
 
 namespace {
@@ -37,38 +38,6 @@ std::string ReadAll(const fs::path& path)
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// SDL log lines of one scope.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        SDL_GetLogOutputFunction(&previous_, &previousData_);
-        SDL_SetLogOutputFunction(&LogCapture::Collect, this);
-    }
-    ~LogCapture() { SDL_SetLogOutputFunction(previous_, previousData_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool Saw(const std::string& text) const
-    {
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    static void SDLCALL Collect(void* userdata, int, SDL_LogPriority, const char* message)
-    {
-        static_cast<LogCapture*>(userdata)->lines.emplace_back(message);
-    }
-    SDL_LogOutputFunction previous_ = nullptr;
-    void* previousData_ = nullptr;
-};
 
 // A run with every field set apart from its default and two records in every list.
 void FillRun(Game& game)
@@ -495,9 +464,9 @@ TEST_F(SaveStateTest, AFailedFlushLogsAndRetriesASecondLater)
     RequestSave(game, 0.0f);
     {
         ScopedStorageFault failing(StorageFault::RenameFails);
-        LogCapture log;
+        CapturedLog log;
         FlushSaveState(game, 0.016f);
-        EXPECT_TRUE(log.Saw("Failed to write save state: SaveState.bin"));
+        EXPECT_TRUE(log.Count("Failed to write save state: SaveState.bin") > 0);
         EXPECT_TRUE(game.savePending);
         EXPECT_EQ(game.saveDelay, 1.0f);
         FlushSaveState(game, 0.5f);
@@ -539,10 +508,10 @@ TEST_P(UnreadableSaveFile, IsKeptAsBackupBeforeTheFirstWriteAndLogged)
 
     Game game;
     {
-        LogCapture log;
+        CapturedLog log;
         auto fault = c.fault ? c.fault() : nullptr;
         EXPECT_EQ(LoadSaveState(game), c.loads);
-        EXPECT_TRUE(log.Saw("SaveState.bin could not be read"));
+        EXPECT_TRUE(log.Count("SaveState.bin could not be read") > 0);
     }
     EXPECT_TRUE(game.saveKeepBackup);
     EXPECT_EQ(game.HighScore, c.highScore);
@@ -556,9 +525,9 @@ TEST_P(UnreadableSaveFile, IsKeptAsBackupBeforeTheFirstWriteAndLogged)
     }
     game.HighScore += 5;
     {
-        LogCapture log;
+        CapturedLog log;
         ASSERT_TRUE(WriteSaveState(game));
-        EXPECT_TRUE(log.Saw("kept as SaveState.bin.bak"));
+        EXPECT_TRUE(log.Count("kept as SaveState.bin.bak") > 0);
     }
     ASSERT_TRUE(fs::exists(Backup()));
     EXPECT_EQ(fs::file_size(Backup()), originalSize);
@@ -751,10 +720,10 @@ TEST_F(SaveStateTest, QuittingInsideTheRetryWaitTriesOnceMore)
         ScopedStorageFault failing(StorageFault::RenameFails);
         FlushSaveState(game, 0.016f);
         ASSERT_EQ(game.saveDelay, 1.0f);
-        LogCapture log;
+        CapturedLog log;
         FlushSaveStateAtShutdown(game);
         EXPECT_EQ(log.lines.size(), 1u) << "one attempt, logged";
-        EXPECT_TRUE(log.Saw("Failed to write save state: SaveState.bin"));
+        EXPECT_TRUE(log.Count("Failed to write save state: SaveState.bin") > 0);
     }
     FlushSaveStateAtShutdown(game);
     EXPECT_FALSE(game.savePending);
@@ -763,7 +732,7 @@ TEST_F(SaveStateTest, QuittingInsideTheRetryWaitTriesOnceMore)
     EXPECT_EQ(loaded.HighScore, 12);
 
     Game idle;
-    LogCapture log;
+    CapturedLog log;
     FlushSaveStateAtShutdown(idle);
     EXPECT_TRUE(log.lines.empty()) << "nothing pending, nothing written";
 }
