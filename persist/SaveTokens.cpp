@@ -252,7 +252,7 @@ SaveValue DecodeToken(SaveStreamReader& reader)
         if (reader.size - reader.cursor < count) {
             return result;
         }
-        result.value = std::string(reinterpret_cast<const char*>(reader.data.data() + reader.cursor), count);
+        result.value.emplace<std::string>(reinterpret_cast<const char*>(reader.data.data() + reader.cursor), count);
         reader.cursor += count;
         break;
     }
