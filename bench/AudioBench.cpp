@@ -19,21 +19,11 @@
 
 namespace {
 
-constexpr int32_t LateStage = 30;
 
 void BuildCrowdedPlay(Game& game)
 {
-    LogicalWidth = 1280;
-    game.rng.seed(4242);
-    StartNewRun(game);
+    BuildCrowdedRun(game);
     game.screenState = ScreenPlaying;
-    game.Stage = LateStage;
-    game.PreviousStage = LateStage - 1;
-    game.GameTime = float(LateStage - 1) * 26.0f + 5.0f;
-    game.CurrentScrollSpeed = StageScrollSpeed(LateStage);
-    game.InvincibilityPowerTimer = 5.0f;
-    game.DualWeaponPowerTimer = 5.0f;
-    FillCrowdedRoad(game);
 }
 
 // UpdateMusic and PlayQueuedSfx after a crowded late-stage update, with the sounds it queued and

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t LateStage = 30; // a water stage of the fourth cycle, coming from another water stage
 constexpr float FrameSeconds = 1.0f / 60.0f;
 
 // A hidden 1280 x 720 window with the software renderer and the atlas, as the game draws.
@@ -37,27 +36,19 @@ struct FrameCanvas {
 // of explosions, both powers on, a theme change half-way and the bomb's shock wave.
 void BuildCrowdedLateStage(Game& game)
 {
-    LogicalWidth = 1280;
-    game.rng.seed(4242);
-    StartNewRun(game);
-    game.Stage = LateStage;
-    game.PreviousStage = LateStage - 1;
-    game.GameTime = float(LateStage - 1) * 26.0f + 0.5f;
-    game.CurrentScrollSpeed = StageScrollSpeed(LateStage);
+    BuildCrowdedRun(game);
+    game.GameTime = float(CrowdedStage - 1) * 26.0f + 0.5f;
     game.RoadScroll = 93000.0f;
     game.StageTransition = 0.45f;
     game.WaterFlowDirection = -1;
     game.Score = 1234567;
     game.HighScore = 2345678;
     game.FirstAidKits = 2;
-    game.InvincibilityPowerTimer = 5.0f;
-    game.DualWeaponPowerTimer = 5.0f;
     game.SpecialActive = true;
     game.SpecialTimer = 0.3f;
     game.SpawnTimer = 10.0f;
     game.ItemSpawnTimer = 10.0f;
     game.ObstacleSpawnTimer = 10.0f;
-    FillCrowdedRoad(game);
 }
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
