@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -84,10 +85,10 @@ struct Game {
     float deathTimer = 0.0f;
     float creditsScroll = 0.0f;
 
-    // Input bindings
-    uint32_t keyboardBindings[BindingSlotCount] = {80, 79, 224, 27, 44};
-    int32_t gamepadBindings[BindingSlotCount] = {0, 2, 3, 0, 1};
-    int32_t joystickBindings[BindingSlotCount] = {0, 1, 2, 0, 3};
+    // Input bindings; these and their edit copies start as the default tables (see the constructor)
+    KeyboardBindings keyboardBindings = {};
+    ControllerBindings gamepadBindings = {};
+    ControllerBindings joystickBindings = {};
 
     // Options screen
     OptionsPage optionsPage = PageMenu;
@@ -101,9 +102,9 @@ struct Game {
     uint32_t captureKeyboardAction = 0;
     uint32_t captureGamepadAction = 0;
     uint32_t captureJoystickAction = 0;
-    uint32_t editKeyboardBindings[BindingSlotCount] = {80, 79, 224, 27, 44};
-    int32_t editGamepadBindings[BindingSlotCount] = {0, 2, 3, 0, 1};
-    int32_t editJoystickBindings[BindingSlotCount] = {0, 1, 2, 0, 3};
+    KeyboardBindings editKeyboardBindings = {};
+    ControllerBindings editGamepadBindings = {};
+    ControllerBindings editJoystickBindings = {};
     uint32_t editControlsDevice = uint32_t(ControlsDeviceKind::Keyboard);
     bool controlsEditActive = false;
     Resolution snapshotResolution = {1280, 720};
@@ -150,7 +151,15 @@ struct Game {
     uint64_t sfxQueueCount = 0;
     std::mt19937 rng;
 
-    Game() = default;
+    Game()
+    {
+        std::ranges::copy(DefaultKeyboardBindings, keyboardBindings);
+        std::ranges::copy(DefaultGamepadBindings, gamepadBindings);
+        std::ranges::copy(DefaultJoystickBindings, joystickBindings);
+        std::ranges::copy(DefaultKeyboardBindings, editKeyboardBindings);
+        std::ranges::copy(DefaultGamepadBindings, editGamepadBindings);
+        std::ranges::copy(DefaultJoystickBindings, editJoystickBindings);
+    }
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 };

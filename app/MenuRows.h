@@ -9,7 +9,7 @@ enum class MainMenuItem : uint32_t { ContinueGame, NewGame, Options, Help, Credi
 enum class PauseMenuItem : uint32_t { Resume = 0, Options = 1, Help = 2, MainMenu = 3 };
 constexpr uint32_t PauseMenuItemCount = 4;
 
-// 6 with a run to continue, else 5.
+// Every MainMenuItem with a run to continue, else all but ContinueGame.
 uint32_t MainMenuItemCount(const Game& game);
 // The row that the title menu highlights: mainMenuSelection, held to the last row.
 uint32_t ShownMainMenuRow(const Game& game);

@@ -3,7 +3,7 @@
 
 struct Game;
 
-// Appends the sound to this frame's request queue; ignored for ids above 10 and once 64 are queued.
+// Appends the sound to this frame's request queue; ignored for ids from SfxCount on and once SfxQueueCapacity are queued.
 void QueueSfx(Game& game, SfxId id);
-// "UiMove" .. "Item", or "Unknown" for ids above 10.
+// "UiMove" .. "Item", or "Unknown" for ids from SfxCount on.
 const char* SfxName(SfxId id);

@@ -29,9 +29,7 @@ constexpr float PlayerFireCooldownSeconds = 0.1f;
 constexpr float AmmoRegenPauseSeconds = 0.24f;
 constexpr float AmmoMax = 100.0f;
 constexpr float AmmoRegenPerSecond = 26.0f;
-constexpr float ShockWaveSeconds = 0.65f;
 constexpr int32_t BombBonusBase = 25;
-constexpr float HitFlashSeconds = 0.12f;
 constexpr float DropChance = 0.08f;
 constexpr int32_t RamDamage = 34;
 constexpr float EnemyLeaveY = 745.0f;
@@ -57,8 +55,8 @@ struct EnemySnapshot {
 
 // Scroll speed of this frame and its share of the base speed.
 struct Scroll {
-    float s;
-    float k;
+    float speed;      // px/s
+    float speedShare; // speed / BaseScrollSpeed
 };
 
 float CountDown(float t, float dt)
@@ -74,11 +72,9 @@ void AddPoints(Game& game, int32_t base)
     game.Score += std::min(points, room);
 }
 
-float StageValue(const Game& game) { return static_cast<float>(game.Stage); }
+float StageFireFactor(const Game& game) { return std::clamp(1.0f - 0.025f * (StageValue(game.Stage) - 1.0f), 0.88f, 1.0f); }
 
-float StageFireFactor(const Game& game) { return std::clamp(1.0f - 0.025f * (StageValue(game) - 1.0f), 0.88f, 1.0f); }
-
-float ObstacleStep(const Obstacle& o, Scroll scroll, float dt) { return std::max(scroll.s + 4.0f, o.Speed * scroll.k) * dt; }
+float ObstacleStep(const Obstacle& o, Scroll scroll, float dt) { return std::max(scroll.speed + 4.0f, o.Speed * scroll.speedShare) * dt; }
 
 int32_t ObstacleContactDamage(int32_t type)
 {
@@ -111,8 +107,8 @@ Scroll UpdateScrollAndTimers(Game& game, float dt)
     game.CurrentScrollSpeed += (target - game.CurrentScrollSpeed) * (1.0f - std::exp(-ScrollEaseRate * dt));
     const Scroll scroll{game.CurrentScrollSpeed, game.CurrentScrollSpeed / BaseScrollSpeed};
 
-    game.RoadScroll += scroll.s * dt;
-    game.StageTransition = std::min(1.0f, game.StageTransition + scroll.s * dt / StageTransitionPixels);
+    game.RoadScroll += scroll.speed * dt;
+    game.StageTransition = std::min(1.0f, game.StageTransition + scroll.speed * dt / StageTransitionPixels);
     game.GameTime += dt;
 
     game.Player.FireCooldown = CountDown(game.Player.FireCooldown, dt);
@@ -241,7 +237,7 @@ void DecideEnemyLane(Game& game, const std::vector<EnemySnapshot>& snapshot, siz
 void DriveEnemy(Game& game, const std::vector<EnemySnapshot>& snapshot, size_t index, Scroll scroll, float dt)
 {
     Enemy& e = game.Enemies[index];
-    float candidate = e.Y + std::max(scroll.s + 6.0f, e.Speed * scroll.k) * dt;
+    float candidate = e.Y + std::max(scroll.speed + 6.0f, e.Speed * scroll.speedShare) * dt;
     for (const Obstacle& o : game.Obstacles) {
         const float oy = o.Y + ObstacleStep(o, scroll, dt);
         if (e.Y - e.Radius >= oy + o.Height / 2.0f) {
@@ -266,7 +262,7 @@ void FireEnemyShots(Game& game, size_t index)
     if (e.FireCooldown > 0.0f || !(e.Y > EnemyFireMinY && e.Y < EnemyFireMaxY)) {
         return;
     }
-    const float speed = StageValue(game) * 6.0f + 170.0f;
+    const float speed = StageValue(game.Stage) * 6.0f + 170.0f;
     const bool heavy = e.Hp > 1;
     if (heavy) {
         game.EnemyBullets.push_back(EnemyBullet{e.X - 4.0f, e.Y + 11.0f, speed, 2.2f, 12});
@@ -307,7 +303,7 @@ void MoveObstaclesAndEnemyShots(Game& game, Scroll scroll, float dt)
         o.Y += ObstacleStep(o, scroll, dt);
     }
     for (EnemyBullet& b : game.EnemyBullets) {
-        b.Y += (scroll.s * 0.12f + b.Speed) * dt;
+        b.Y += (scroll.speed * 0.12f + b.Speed) * dt;
     }
 }
 
@@ -454,7 +450,7 @@ void UpdateItems(Game& game, Scroll scroll, float dt)
 {
     for (Pickup& item : game.Items) {
         item.X = LaneCenterX(item.Lane);
-        item.Y += std::max(scroll.s + 2.0f, item.Speed * scroll.k) * dt;
+        item.Y += std::max(scroll.speed + 2.0f, item.Speed * scroll.speedShare) * dt;
     }
     size_t i = 0;
     while (i < game.Items.size()) {
@@ -538,7 +534,7 @@ void UpdateGameplay(Game& game, float dt, const GameplayInput& input)
     MovePlayerLane(game, input);
     FirePlayerShots(game, input);
     DropBomb(game, input);
-    UpdateSpawning(game, scroll.k * dt);
+    UpdateSpawning(game, scroll.speedShare * dt);
     MovePlayerShots(game, dt);
     UpdateEnemies(game, scroll, dt);
     MoveObstaclesAndEnemyShots(game, scroll, dt);

@@ -23,18 +23,20 @@ constexpr int32_t StageThemeTable[StageCycleLength] = {
 constexpr bool WaterStageTable[StageCycleLength] = {false, true, true, false, false, false, false, false, false};
 constexpr float StageScrollSpeeds[StageCycleLength] = {120, 120, 136, 122, 146, 128, 156, 136, 166};
 
-// Position of the stage in the cycle, 0..8; stages below 1 count as stage 1.
+// Position of the stage in the cycle, 0..StageCycleLength - 1; stages below 1 count as stage 1.
 int32_t StageCycleIndex(int32_t stage);
 // Left edge of the centred road, from the current LogicalWidth.
 float RoadLeft();
-// RoadLeft() + 320.
+// RoadLeft() + RoadWidth.
 float RoadRight();
-// Centre x of the lane (clamped to 0..8), rounded to whole pixels.
+// Centre x of the lane (clamped to 0..LaneCount - 1), rounded to whole pixels.
 float LaneCenterX(int32_t lane);
 // Whether the stage crosses water.
 bool IsWaterStage(int32_t stage);
 // Ground theme of the stage.
 RoadTheme StageTheme(int32_t stage);
+// The stage number as the float that the stage-scaled speeds and intervals use.
+inline float StageValue(int32_t stage) { return static_cast<float>(stage); }
 // Scroll speed the stage eases toward, px/s.
 float StageScrollSpeed(int32_t stage);
 // Points for something worth `base` on this stage: 0 below 1, else base x (1 + 0.06 per stage, at most 2.5), >= 1.

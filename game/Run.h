@@ -39,6 +39,8 @@ constexpr float DeathCountdownSeconds = 0.85f;
 constexpr int32_t RespawnLane = 4;
 constexpr float PlayerStartY = 670.0f;
 constexpr int32_t PickupStockMax = 3; // first-aid kits, and bombs, held at once
+constexpr float HitFlashSeconds = 0.12f;   // an obstacle or enemy shows its hit this long
+constexpr float ShockWaveSeconds = 0.65f;  // a bomb's shock wave lasts this long
 
 // Whether a first-aid kit or bomb stock of this size takes one more.
 inline bool HasStockRoom(int32_t held) { return held < PickupStockMax; }

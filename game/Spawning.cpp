@@ -5,6 +5,7 @@
 
 #include "app/Game.h"
 #include "game/Random.h"
+#include "game/Road.h"
 #include "game/Run.h"
 
 namespace {
@@ -55,8 +56,6 @@ const ObstacleKind& ObstacleKindFor(float u)
     return ObstacleKinds[2];
 }
 
-float StageValue(const Game& game) { return static_cast<float>(game.Stage); }
-
 bool IsObstacleSpotFree(const Game& game, float x, float width, float height)
 {
     const float boxW = width + 8.0f;
@@ -82,7 +81,7 @@ bool IsObstacleSpotFree(const Game& game, float x, float width, float height)
 
 void SpawnEnemy(Game& game)
 {
-    const float stage = StageValue(game);
+    const float stage = StageValue(game.Stage);
     const float interval = std::max(0.45f, 1.0f - 0.045f * (stage - 1.0f));
     const float u = RandomUniform(game.rng);
     const bool light = u < LightEnemyBelow || game.Stage <= LastAllLightStage;
@@ -114,7 +113,7 @@ void SpawnEnemy(Game& game)
 
 void SpawnObstacle(Game& game)
 {
-    const float stage = StageValue(game);
+    const float stage = StageValue(game.Stage);
     const float interval = std::max(1.45f, 3.2f - 0.16f * stage);
     const ObstacleKind& kind = ObstacleKindFor(RandomUniform(game.rng));
 
@@ -236,7 +235,7 @@ void SpawnItem(Game& game, float x, float y)
         if (IsSpawnPointFree(game, laneX, entryY, ItemRadius)) {
             item.X = laneX;
             item.Y = entryY;
-            item.Speed = StageValue(game) * 5.0f + 82.0f;
+            item.Speed = StageValue(game.Stage) * 5.0f + 82.0f;
             item.Radius = ItemRadius;
             item.Lane = lane;
             item.Type = type;

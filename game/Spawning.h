@@ -13,7 +13,7 @@ using LaneOrder = std::array<int32_t, LaneCount>;
 std::array<float, 4> ItemWeights(const Game& game);
 // The pickup type for the draw r in [0, total of ItemWeights), with the kit/bomb substitution for full stocks.
 int32_t ChooseItemType(const Game& game, float r);
-// Fills lanes with 0..8 in uniformly random order, from four integer draws.
+// Fills lanes with 0..LaneCount - 1 in uniformly random order, from four integer draws.
 void ShuffledLaneOrder(LaneOrder& lanes, std::mt19937& rng);
 // Lanes nearest to x first (ties to the lower lane), the left one first at each distance.
 LaneOrder LanesNearestTo(float x);

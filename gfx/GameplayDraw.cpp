@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "app/LogicalCanvas.h"
 #include "game/Road.h"
+#include "game/Run.h"
 #include "gfx/HudDraw.h"
 #include "gfx/PackedColor.h"
 #include "gfx/Primitives.h"
@@ -34,7 +35,6 @@ constexpr int32_t LastDashY = 781;
 constexpr float PickupSize = 26.0f;
 constexpr float EnemySize = 26.0f;
 constexpr float ObstacleDrawScale = 1.3f;
-constexpr float HitFlashSeconds = 0.12f;
 constexpr uint8_t HitFlashRed = 255;
 constexpr uint8_t HitFlashGreenBlue = 60;
 
@@ -52,7 +52,6 @@ constexpr int ReadyTextScale = 5;
 constexpr float ReadyTextY = 340.0f;
 constexpr PackedColor ReadyColor = MakePackedColor(30, 180, 255);
 
-constexpr float ShockWaveSeconds = 0.65f;
 constexpr float ShockWaveGrowth = 420.0f;
 constexpr float ShockWaveStartRadius = 40.0f;
 constexpr PackedColor ShockWaveColor = MakePackedColor(255, 245, 120, 130);

@@ -11,7 +11,7 @@ constexpr float HudBarWidth = 110.0f;
 constexpr float HudBarHeight = 10.0f;
 constexpr float HudMarginPixels = 24.0f;
 
-// The right-hand block of the HUD: labels at x0, bars from barX, ending 24 pixels from the edge.
+// The right-hand block of the HUD: labels at x0, bars from barX, ending HudMarginPixels from the edge.
 struct HudLayout {
     int32_t labelWidth = 0;
     float x0 = 0.0f;

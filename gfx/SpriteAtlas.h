@@ -19,7 +19,7 @@ struct SpriteAtlasRecord {
 // The one atlas of the program; empty until BuildTextureAtlas succeeds.
 extern SpriteAtlasRecord SpriteAtlas;
 
-// The 16 x 16 cell of a sprite in the atlas.
+// The SpriteSize x SpriteSize cell of a sprite in the atlas.
 SDL_FRect AtlasCellRect(SpriteId id);
 
 // Clips to the gutter strip and repaints the sprite shifted by (dx, dy) into it.

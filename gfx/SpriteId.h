@@ -28,5 +28,5 @@ enum SpriteId : uint32_t {
 
 constexpr uint32_t SpriteCount = 21;
 
-// True for the 21 sprites that exist.
+// True for the SpriteCount sprites that exist.
 constexpr bool IsSpriteId(uint32_t id) { return id < SpriteCount; }
