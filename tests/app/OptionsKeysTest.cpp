@@ -14,7 +14,7 @@
 #include "app/OptionEdits.h"
 #include "app/ScreenKeys.h"
 #include "game/Run.h"
-#include "persist/LocalizationState.h"
+#include "persist/Localization.h"
 #include "support/Headless.h"
 
 namespace {
@@ -560,6 +560,39 @@ TEST(AudioPage, ApplyOnlyWhenSomethingChanged)
     EXPECT_TRUE(game.audioEditActive);
     EXPECT_EQ(LocalizationState.texts["Test.Marker"], "kept");
     LocalizationState.texts.clear();
+}
+
+TEST(AudioPage, ApplyStoresTheLanguageNormalised)
+{
+    Game game;
+    OpenOptions(game);
+    OpenPage(game, PageAudio);
+    game.audioEdit.Language = " DE";
+    ConfirmRow(game, game.audioPageSelection, 7);
+    EXPECT_EQ(game.audioSettings.Language, "de");
+    EXPECT_EQ(game.audioEdit.Language, "de");
+    EXPECT_TRUE(game.optionsDirty);
+    LocalizationState = LocalizationRecord{};
+}
+
+TEST(AudioPage, ApplyingOnlyTheLanguageLoadsItsCatalogAtOnce)
+{
+    GTEST_SKIP() << "localisation is still a stand-in";
+    Game game;
+    InitLocalization(game);
+    OpenOptions(game);
+    OpenPage(game, PageAudio);
+    game.audioPageSelection = 5;
+    Press(game, Right);
+    ASSERT_EQ(game.audioEdit.Language, "de");
+    LocalizationState.texts["Test.Marker"] = "from the old catalog";
+    ConfirmRow(game, game.audioPageSelection, 7);
+    EXPECT_EQ(game.audioSettings.Language, "de");
+    EXPECT_EQ(LocalizationState.currentLanguage, "de");
+    EXPECT_EQ(LocalizationState.texts.count("Test.Marker"), 0u) << "the catalog was rebuilt";
+    EXPECT_EQ(game.audioSettings.MasterVolume, 100);
+    EXPECT_TRUE(game.optionsDirty);
+    LocalizationState = LocalizationRecord{};
 }
 
 TEST(AudioPage, RevertAndBackDropTheEdits)
