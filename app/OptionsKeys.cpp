@@ -165,44 +165,57 @@ void StartCapture(Game& game, uint32_t slot)
     }
 }
 
-void LeaveControlsPage(Game& game)
-{
-    if (ControlsEditDiffers(game)) {
-        BeginControlsEdit(game);
-    }
-    game.controlsEditActive = false;
-    game.optionsPage = PageMenu;
-}
+// What makes one setting page: its rows, what left and right do, what a confirm does on one of
+// its own rows, and what its four fixed rows do (the back key acts as the BACK row).
+struct SettingPage {
+    uint32_t rowCount;
+    void (*change)(const OptionsContext& c, int step);
+    void (*confirmRow)(const OptionsContext& c, uint32_t row);
+    void (*fixedRow)(const OptionsContext& c, FixedRow row);
+};
 
-void ControlsPageKey(Game& game, uint32_t key)
+void SettingPageKey(const OptionsContext& c, const SettingPage& page, uint32_t& row, uint32_t key)
 {
-    uint32_t& row = game.controlsPageSelection;
-    if (MoveCursor(row, ControlsPageRowCount, key)) {
+    if (MoveCursor(row, page.rowCount, key)) {
         return;
     }
     if (IsLeftKey(key) || IsRightKey(key)) {
-        if (row == ControlsRowDevice) {
-            const uint64_t deviceCount = 3;
-            game.editControlsDevice = uint32_t((uint64_t(game.editControlsDevice) + (IsLeftKey(key) ? 2 : 1)) % deviceCount);
+        page.change(c, IsLeftKey(key) ? -1 : 1);
+    } else if (IsBackKey(key)) {
+        page.fixedRow(c, FixedRow::Back);
+    } else if (IsConfirmKey(key)) {
+        FixedRow fixed;
+        if (OnFixedRow(row, page.rowCount, fixed)) {
+            page.fixedRow(c, fixed);
+        } else {
+            page.confirmRow(c, row);
         }
+    }
+}
+
+// ---- Controls page: an edit copy of the bindings and the device.
+
+void ChangeControlsDevice(const OptionsContext& c, int step)
+{
+    Game& game = c.game;
+    if (game.controlsPageSelection != ControlsRowDevice) {
         return;
     }
-    if (IsBackKey(key)) {
-        LeaveControlsPage(game);
-        return;
-    }
-    if (!IsConfirmKey(key)) {
-        return;
-    }
+    constexpr uint64_t DeviceCount = 3;
+    game.editControlsDevice = uint32_t((uint64_t(game.editControlsDevice) + DeviceCount + step) % DeviceCount);
+}
+
+void ConfirmControlsRow(const OptionsContext& c, uint32_t row)
+{
     if (row >= ControlsRowFirstAction && row < ControlsRowFirstAction + BindingSlotCount) {
-        StartCapture(game, row - ControlsRowFirstAction);
-        return;
+        StartCapture(c.game, row - ControlsRowFirstAction);
     }
-    FixedRow fixed;
-    if (!OnFixedRow(row, ControlsPageRowCount, fixed)) {
-        return;
-    }
-    switch (fixed) {
+}
+
+void ControlsFixedRow(const OptionsContext& c, FixedRow row)
+{
+    Game& game = c.game;
+    switch (row) {
     case FixedRow::DefaultSettings:
         std::copy_n(DefaultKeyboardBindings, BindingSlotCount, game.editKeyboardBindings);
         std::copy_n(DefaultGamepadBindings, BindingSlotCount, game.editGamepadBindings);
@@ -223,48 +236,34 @@ void ControlsPageKey(Game& game, uint32_t key)
         BeginControlsEdit(game);
         break;
     case FixedRow::Back:
-        LeaveControlsPage(game);
+        if (ControlsEditDiffers(game)) {
+            BeginControlsEdit(game);
+        }
+        game.controlsEditActive = false;
+        game.optionsPage = PageMenu;
         break;
     }
 }
 
-void LeaveGraphicsPage(const OptionsContext& c)
+// ---- Graphics page: the live fields change at once against a snapshot; the window on APPLY.
+
+void ChangeGraphics(const OptionsContext& c, int step)
 {
-    Game& game = c.game;
-    if (GraphicsEditDiffers(game)) {
-        RevertGraphicsEdit(game, c.window);
-    }
-    game.graphicsSnapshotValid = false;
-    game.optionsPage = PageMenu;
+    ChangeGraphicsOption(c.game, c.window, step);
 }
 
-void GraphicsPageKey(const OptionsContext& c, uint32_t key)
+void ConfirmGraphicsRow(const OptionsContext& c, uint32_t row)
+{
+    // Only the two switches toggle on confirm.
+    if (row == GraphicsRowDisplayMode || row == GraphicsRowVSync) {
+        ChangeGraphicsOption(c.game, c.window, 1);
+    }
+}
+
+void GraphicsFixedRow(const OptionsContext& c, FixedRow row)
 {
     Game& game = c.game;
-    uint32_t& row = game.graphicsPageSelection;
-    if (MoveCursor(row, GraphicsPageRowCount, key)) {
-        return;
-    }
-    if (IsLeftKey(key) || IsRightKey(key)) {
-        ChangeGraphicsOption(game, c.window, IsLeftKey(key) ? -1 : 1);
-        return;
-    }
-    if (IsBackKey(key)) {
-        LeaveGraphicsPage(c);
-        return;
-    }
-    if (!IsConfirmKey(key)) {
-        return;
-    }
-    if (row == GraphicsRowDisplayMode || row == GraphicsRowVSync) {
-        ChangeGraphicsOption(game, c.window, 1);
-        return;
-    }
-    FixedRow fixed;
-    if (!OnFixedRow(row, GraphicsPageRowCount, fixed)) {
-        return;
-    }
-    switch (fixed) {
+    switch (row) {
     case FixedRow::DefaultSettings:
         game.AspectMode = Widescreen;
         // Looked up in the list as it stands; the rebuild reselects it in the new one.
@@ -285,8 +284,28 @@ void GraphicsPageKey(const OptionsContext& c, uint32_t key)
         RevertGraphicsEdit(game, c.window);
         break;
     case FixedRow::Back:
-        LeaveGraphicsPage(c);
+        // Nothing was applied since the snapshot, so the window never changed.
+        if (GraphicsEditDiffers(game)) {
+            RevertGraphicsEdit(game, c.window);
+        }
+        game.graphicsSnapshotValid = false;
+        game.optionsPage = PageMenu;
         break;
+    }
+}
+
+// ---- Audio page: an edit copy of the volumes, switches and language.
+
+void ChangeAudio(const OptionsContext& c, int step)
+{
+    ChangeAudioOption(c.game, step);
+}
+
+void ConfirmAudioRow(const OptionsContext& c, uint32_t row)
+{
+    // The volumes step with left and right only.
+    if (row == AudioRowMusic || row == AudioRowSfx || row == AudioRowLanguage) {
+        ChangeAudioOption(c.game, 1);
     }
 }
 
@@ -303,6 +322,7 @@ void ApplyAudioEdit(Game& game)
         live.MusicEnabled = edit.MusicEnabled;
         live.SfxEnabled = edit.SfxEnabled;
         live.Language = wanted;
+        // The new catalog at once, so the next frame shows the language.
         if (wanted != current) {
             InitLocalization(game);
         }
@@ -322,41 +342,10 @@ void ResetAudioEdit(AudioSettings& edit)
     edit.SfxEnabled = defaults.SfxEnabled;
 }
 
-void LeaveAudioPage(Game& game)
+void AudioFixedRow(const OptionsContext& c, FixedRow row)
 {
-    if (AudioEditDiffers(game)) {
-        BeginAudioEdit(game);
-    }
-    game.audioEditActive = false;
-    game.optionsPage = PageMenu;
-}
-
-void AudioPageKey(Game& game, uint32_t key)
-{
-    uint32_t& row = game.audioPageSelection;
-    if (MoveCursor(row, AudioPageRowCount, key)) {
-        return;
-    }
-    if (IsLeftKey(key) || IsRightKey(key)) {
-        ChangeAudioOption(game, IsLeftKey(key) ? -1 : 1);
-        return;
-    }
-    if (IsBackKey(key)) {
-        LeaveAudioPage(game);
-        return;
-    }
-    if (!IsConfirmKey(key)) {
-        return;
-    }
-    if (row == AudioRowMusic || row == AudioRowSfx || row == AudioRowLanguage) {
-        ChangeAudioOption(game, 1);
-        return;
-    }
-    FixedRow fixed;
-    if (!OnFixedRow(row, AudioPageRowCount, fixed)) {
-        return;
-    }
-    switch (fixed) {
+    Game& game = c.game;
+    switch (row) {
     case FixedRow::DefaultSettings:
         ResetAudioEdit(game.audioEdit);
         break;
@@ -367,10 +356,19 @@ void AudioPageKey(Game& game, uint32_t key)
         BeginAudioEdit(game);
         break;
     case FixedRow::Back:
-        LeaveAudioPage(game);
+        if (AudioEditDiffers(game)) {
+            BeginAudioEdit(game);
+        }
+        game.audioEditActive = false;
+        game.optionsPage = PageMenu;
         break;
     }
 }
+
+constexpr SettingPage ControlsPage = {ControlsPageRowCount, ChangeControlsDevice, ConfirmControlsRow,
+                                      ControlsFixedRow};
+constexpr SettingPage GraphicsPage = {GraphicsPageRowCount, ChangeGraphics, ConfirmGraphicsRow, GraphicsFixedRow};
+constexpr SettingPage AudioPage = {AudioPageRowCount, ChangeAudio, ConfirmAudioRow, AudioFixedRow};
 
 } // namespace
 
@@ -390,20 +388,20 @@ void HandleOptionsKey(Game& game, SDL_Window* window, SDL_Renderer* renderer, ui
         if (!game.controlsEditActive) {
             BeginControlsEdit(game);
         }
-        ControlsPageKey(game, scancode);
+        SettingPageKey(c, ControlsPage, game.controlsPageSelection, scancode);
         break;
     case PageGraphics:
         if (!game.graphicsSnapshotValid) {
             BeginGraphicsEdit(game, window);
         }
-        GraphicsPageKey(c, scancode);
+        SettingPageKey(c, GraphicsPage, game.graphicsPageSelection, scancode);
         break;
     default:
         // Any other page value is the audio page.
         if (!game.audioEditActive) {
             BeginAudioEdit(game);
         }
-        AudioPageKey(game, scancode);
+        SettingPageKey(c, AudioPage, game.audioPageSelection, scancode);
         break;
     }
 }
