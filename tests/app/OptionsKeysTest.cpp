@@ -11,6 +11,7 @@
 #include "VirtualControllers.h"
 #include "app/BindingEdit.h"
 #include "app/Game.h"
+#include "app/KeyGroups.h"
 #include "app/OptionEdits.h"
 #include "app/ScreenKeys.h"
 #include "game/Run.h"
@@ -20,13 +21,6 @@
 namespace {
 
 using Sounds = std::vector<SfxId>;
-
-constexpr uint32_t Up = SDL_SCANCODE_UP;
-constexpr uint32_t Down = SDL_SCANCODE_DOWN;
-constexpr uint32_t Left = SDL_SCANCODE_LEFT;
-constexpr uint32_t Right = SDL_SCANCODE_RIGHT;
-constexpr uint32_t Enter = SDL_SCANCODE_RETURN;
-constexpr uint32_t Escape = SDL_SCANCODE_ESCAPE;
 
 void Press(Game& game, uint32_t key)
 {
@@ -45,7 +39,7 @@ void OpenOptions(Game& game)
 {
     game.screenState = ScreenMainMenu;
     game.mainMenuSelection = 1; // OPTIONS without a run
-    Press(game, Enter);
+    Press(game, KeyReturn);
     ASSERT_EQ(game.screenState, ScreenOptions);
     ASSERT_EQ(game.optionsPage, PageMenu);
     game.sfxQueueCount = 0;
@@ -55,7 +49,7 @@ void OpenOptions(Game& game)
 void OpenPage(Game& game, OptionsPage page)
 {
     game.menuPageSelection = uint32_t(page) - 1;
-    Press(game, Enter);
+    Press(game, KeyReturn);
     ASSERT_EQ(game.optionsPage, page);
     game.sfxQueueCount = 0;
 }
@@ -64,7 +58,7 @@ void OpenPage(Game& game, OptionsPage page)
 void ConfirmRow(Game& game, uint32_t& selection, uint32_t row)
 {
     selection = row;
-    Press(game, Enter);
+    Press(game, KeyReturn);
 }
 
 bool SameKeyboard(const uint32_t* a, const uint32_t* b)
@@ -110,15 +104,15 @@ TEST_P(PageCursor, WrapsOverItsRowsWithTheMoveSound)
     game.screenState = ScreenOptions;
     game.optionsPage = c.page;
     uint32_t& row = SelectionOf(game, c.page);
-    Press(game, Up);
+    Press(game, KeyUp);
     EXPECT_EQ(row, c.rows - 1);
     Press(game, SDL_SCANCODE_S);
     EXPECT_EQ(row, 0u);
     Press(game, SDL_SCANCODE_W);
-    Press(game, Down);
+    Press(game, KeyDown);
     EXPECT_EQ(row, 0u);
     row = 0xFFFFFFFFu; // a stored row past the end still moves without wrapping the arithmetic
-    Press(game, Down);
+    Press(game, KeyDown);
     EXPECT_EQ(row, uint32_t((0xFFFFFFFFull + 1) % c.rows));
     EXPECT_EQ(QueuedSounds(game), Sounds(5, UiMove));
 }
@@ -136,13 +130,13 @@ TEST(OptionsPages, RowsAreWhereTheyWereLeftOnTheNextVisit)
     OpenPage(game, PageAudio);
     ConfirmRow(game, game.audioPageSelection, 9); // BACK
     ASSERT_EQ(game.optionsPage, PageMenu);
-    Press(game, Escape);
+    Press(game, KeyEscape);
     ASSERT_EQ(game.screenState, ScreenMainMenu);
 
-    Press(game, Enter); // OPTIONS again: the title menu's row was kept too
+    Press(game, KeyReturn); // OPTIONS again: the title menu's row was kept too
     ASSERT_EQ(game.screenState, ScreenOptions);
     EXPECT_EQ(game.menuPageSelection, 2u);
-    Press(game, Enter);
+    Press(game, KeyReturn);
     EXPECT_EQ(game.optionsPage, PageAudio);
     EXPECT_EQ(game.audioPageSelection, 9u);
 }
@@ -155,19 +149,19 @@ TEST(OptionsPages, PageListOpensEachPageWithItsCopy)
     OpenOptions(game);
     OpenPage(game, PageControls);
     EXPECT_TRUE(game.controlsEditActive);
-    Press(game, Escape);
+    Press(game, KeyEscape);
     OpenPage(game, PageAudio);
     EXPECT_TRUE(game.audioEditActive);
-    Press(game, Escape);
+    Press(game, KeyEscape);
     OpenPage(game, PageGraphics);
-    Press(game, Escape);
+    Press(game, KeyEscape);
     EXPECT_EQ(game.optionsPage, PageMenu);
     EXPECT_FALSE(game.controlsEditActive);
     EXPECT_FALSE(game.audioEditActive);
     EXPECT_FALSE(game.graphicsSnapshotValid);
 
     game.sfxQueueCount = 0;
-    PressAll(game, {Left, Right, SDL_SCANCODE_F});
+    PressAll(game, {KeyLeft, KeyRight, SDL_SCANCODE_F});
     EXPECT_EQ(game.menuPageSelection, 1u);
     EXPECT_EQ(QueuedSounds(game), (Sounds{UiMove, UiMove}));
     ConfirmRow(game, game.menuPageSelection, 3); // BACK
@@ -202,22 +196,22 @@ TEST(OptionsPages, FromThePausePanelAndBackWithTheRunKept)
     game.Bullets.push_back(PlayerBullet{});
     game.screenState = ScreenPaused;
     game.pauseMenuSelection = 1;
-    Press(game, Enter);
+    Press(game, KeyReturn);
     ASSERT_EQ(game.screenState, ScreenOptions);
     EXPECT_EQ(game.optionsReturnState, ScreenPaused);
 
     OpenPage(game, PageAudio);
-    PressAll(game, {Left, Escape, Escape});
+    PressAll(game, {KeyLeft, KeyEscape, KeyEscape});
     EXPECT_EQ(game.screenState, ScreenPaused);
     EXPECT_EQ(game.Score, 1234);
     EXPECT_EQ(game.Player.Hp, 40);
     EXPECT_EQ(game.Bullets.size(), 1u);
 
     game.pauseMenuSelection = 3; // MAIN MENU keeps the run for CONTINUE GAME
-    Press(game, Enter);
+    Press(game, KeyReturn);
     ASSERT_EQ(game.screenState, ScreenMainMenu);
     EXPECT_TRUE(game.HasRunState);
-    Press(game, Enter);
+    Press(game, KeyReturn);
     EXPECT_EQ(game.screenState, ScreenPlaying);
     EXPECT_EQ(game.Score, 1234);
 }
@@ -278,19 +272,19 @@ TEST_P(CaptureKeys, EndOrKeepTheCaptureAsTheKeyWants)
 INSTANTIATE_TEST_SUITE_P(
     Table, CaptureKeys,
     testing::Values(
-        CaptureKeyCase{"KeyboardEscapeCancels", CaptureKeyboard, Escape, false, 224, {UiBack}},
+        CaptureKeyCase{"KeyboardEscapeCancels", CaptureKeyboard, KeyEscape, false, 224, {UiBack}},
         CaptureKeyCase{"KeyboardDeleteUnbinds", CaptureKeyboard, SDL_SCANCODE_DELETE, false, 0, {UiConfirm}},
         CaptureKeyCase{"KeyboardBackspaceUnbinds", CaptureKeyboard, SDL_SCANCODE_BACKSPACE, false, 0, {UiConfirm}},
-        CaptureKeyCase{"KeyboardReturnIsBound", CaptureKeyboard, Enter, false, 40, {UiConfirm}},
+        CaptureKeyCase{"KeyboardReturnIsBound", CaptureKeyboard, KeyReturn, false, 40, {UiConfirm}},
         CaptureKeyCase{"KeyboardWIsBound", CaptureKeyboard, SDL_SCANCODE_W, false, 26, {UiMove}},
         CaptureKeyCase{"KeyboardPlainKeyIsBoundSilently", CaptureKeyboard, SDL_SCANCODE_F, false, 9, {}},
-        CaptureKeyCase{"GamepadEscapeCancels", CaptureGamepad, Escape, false, 3, {UiBack}},
+        CaptureKeyCase{"GamepadEscapeCancels", CaptureGamepad, KeyEscape, false, 3, {UiBack}},
         CaptureKeyCase{"GamepadDeleteUnbinds", CaptureGamepad, SDL_SCANCODE_DELETE, false, -1, {UiConfirm}},
-        CaptureKeyCase{"GamepadUpKeepsWaiting", CaptureGamepad, Up, true, 3, {UiMove}},
-        CaptureKeyCase{"GamepadReturnKeepsWaiting", CaptureGamepad, Enter, true, 3, {UiConfirm}},
+        CaptureKeyCase{"GamepadUpKeepsWaiting", CaptureGamepad, KeyUp, true, 3, {UiMove}},
+        CaptureKeyCase{"GamepadReturnKeepsWaiting", CaptureGamepad, KeyReturn, true, 3, {UiConfirm}},
         CaptureKeyCase{"GamepadLetterKeepsWaiting", CaptureGamepad, SDL_SCANCODE_F, true, 3, {}},
         CaptureKeyCase{"JoystickBackspaceUnbinds", CaptureJoystick, SDL_SCANCODE_BACKSPACE, false, -1, {UiConfirm}},
-        CaptureKeyCase{"JoystickEscapeCancels", CaptureJoystick, Escape, false, 2, {UiBack}},
+        CaptureKeyCase{"JoystickEscapeCancels", CaptureJoystick, KeyEscape, false, 2, {UiBack}},
         CaptureKeyCase{"JoystickLeftKeepsWaiting", CaptureJoystick, SDL_SCANCODE_A, true, 2, {UiMove}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -372,7 +366,7 @@ TEST_F(ControllerRebind, GamepadButtonIsCapturedAndApplied)
     Tap(pad, SDL_GAMEPAD_BUTTON_SOUTH);
     ASSERT_TRUE(game.captureActive);
     ASSERT_EQ(game.captureDevice, CaptureGamepad);
-    Press(game, Up); // keyboard keys leave a controller capture running
+    Press(game, KeyUp); // keyboard keys leave a controller capture running
     EXPECT_TRUE(game.captureActive);
     Tap(pad, SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER);
     EXPECT_FALSE(game.captureActive);
@@ -416,13 +410,13 @@ TEST(ControlsPage, DeviceRowCyclesBothWays)
     OpenOptions(game);
     OpenPage(game, PageControls);
     const uint32_t keyboard = 0, gamepad = 1, joystick = 2;
-    Press(game, Left);
+    Press(game, KeyLeft);
     EXPECT_EQ(game.editControlsDevice, joystick);
-    Press(game, Right);
-    Press(game, Right);
+    Press(game, KeyRight);
+    Press(game, KeyRight);
     EXPECT_EQ(game.editControlsDevice, gamepad);
     game.controlsPageSelection = 3;
-    PressAll(game, {Left, Right});
+    PressAll(game, {KeyLeft, KeyRight});
     EXPECT_EQ(game.editControlsDevice, gamepad) << "left and right act on the device row only";
     ConfirmRow(game, game.controlsPageSelection, 0);
     EXPECT_FALSE(game.captureActive);
@@ -480,7 +474,7 @@ TEST(ControlsPage, RevertAndBackDropTheEdits)
         if (backRow) {
             ConfirmRow(game, game.controlsPageSelection, 9);
         } else {
-            Press(game, Escape);
+            Press(game, KeyEscape);
         }
         EXPECT_EQ(game.optionsPage, PageMenu);
         EXPECT_FALSE(game.controlsEditActive);
@@ -500,29 +494,29 @@ TEST(AudioPage, VolumesStepByFiveWithinTheirRangeAndSwitchesToggle)
     OpenOptions(game);
     OpenPage(game, PageAudio);
     game.audioEdit.MasterVolume = 97;
-    PressAll(game, {Right, Right});
+    PressAll(game, {KeyRight, KeyRight});
     EXPECT_EQ(game.audioEdit.MasterVolume, 100);
     game.audioPageSelection = 1;
     game.audioEdit.MusicVolume = 3;
-    Press(game, Left);
+    Press(game, KeyLeft);
     EXPECT_EQ(game.audioEdit.MusicVolume, 0);
     game.audioPageSelection = 2;
-    PressAll(game, {Left, Left});
+    PressAll(game, {KeyLeft, KeyLeft});
     EXPECT_EQ(game.audioEdit.SfxVolume, 65);
 
     game.audioPageSelection = 3;
-    Press(game, Left);
+    Press(game, KeyLeft);
     EXPECT_FALSE(game.audioEdit.MusicEnabled);
-    Press(game, Enter);
+    Press(game, KeyReturn);
     EXPECT_TRUE(game.audioEdit.MusicEnabled);
     game.audioPageSelection = 4;
-    Press(game, Right);
+    Press(game, KeyRight);
     EXPECT_FALSE(game.audioEdit.SfxEnabled);
-    Press(game, Enter);
+    Press(game, KeyReturn);
     EXPECT_TRUE(game.audioEdit.SfxEnabled);
 
     game.audioPageSelection = 0;
-    Press(game, Enter); // nothing on a volume row
+    Press(game, KeyReturn); // nothing on a volume row
     EXPECT_EQ(game.audioEdit.MasterVolume, 100);
     EXPECT_EQ(game.audioSettings.SfxVolume, 75) << "the live settings wait for APPLY";
 }
@@ -553,7 +547,7 @@ TEST(AudioPage, ApplyOnlyWhenSomethingChanged)
     // A volume alone leaves the catalog as it is: no language load.
     LocalizationState.texts["Test.Marker"] = "kept";
     game.audioPageSelection = 0;
-    Press(game, Left);
+    Press(game, KeyLeft);
     ConfirmRow(game, game.audioPageSelection, 7);
     EXPECT_EQ(game.audioSettings.MasterVolume, 95);
     EXPECT_TRUE(game.optionsDirty);
@@ -583,7 +577,7 @@ TEST(AudioPage, ApplyingOnlyTheLanguageLoadsItsCatalogAtOnce)
     OpenOptions(game);
     OpenPage(game, PageAudio);
     game.audioPageSelection = 5;
-    Press(game, Right);
+    Press(game, KeyRight);
     ASSERT_EQ(game.audioEdit.Language, "de");
     LocalizationState.texts["Test.Marker"] = "from the old catalog";
     ConfirmRow(game, game.audioPageSelection, 7);
@@ -610,7 +604,7 @@ TEST(AudioPage, RevertAndBackDropTheEdits)
         if (backRow) {
             ConfirmRow(game, game.audioPageSelection, 9);
         } else {
-            Press(game, Escape);
+            Press(game, KeyEscape);
         }
         EXPECT_EQ(game.optionsPage, PageMenu);
         EXPECT_FALSE(game.audioEditActive);
