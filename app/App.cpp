@@ -20,35 +20,45 @@
 namespace {
 
 constexpr const char* ProductName = "Velmora Quell";
+constexpr int32_t DefaultWindowWidth = 1280;
+constexpr int32_t DefaultWindowHeight = 720;
 
-// First run only: the desktop's mode picks the aspect mode and the one resolution offered.
-void DetectDesktopDisplay(Game& game)
+// The window at the selected size and its renderer; on failure neither is left.
+bool OpenWindowAndRenderer(App& app)
 {
-    SDL_DisplayID display = SDL_GetPrimaryDisplay();
-    if (display == 0) {
-        int count = 0;
-        SDL_DisplayID* displays = SDL_GetDisplays(&count);
-        if (displays && count > 0) {
-            display = displays[0];
-        }
-        SDL_free(displays);
+    Game& game = app.game;
+    const Resolution& selected = SelectedResolution(game);
+    UpdateLogicalWidth(game.AspectMode, selected.width, selected.height);
+    const int windowWidth = selected.width > 0 ? selected.width : 1;
+    const int windowHeight = selected.height > 0 ? selected.height : 1;
+    app.window = SDL_CreateWindow(app.title.c_str(), windowWidth, windowHeight,
+                                  game.Fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+    if (!app.window) {
+        SDL_Log("SDL_CreateWindow failed: %s", SDL_GetError());
+        return false;
     }
-    if (display == 0) {
-        return;
+    app.renderer = SDL_CreateRenderer(app.window, nullptr);
+    if (!app.renderer) {
+        SDL_Log("SDL_CreateRenderer failed: %s", SDL_GetError());
+        SDL_DestroyWindow(app.window);
+        app.window = nullptr;
+        return false;
     }
-    const SDL_DisplayMode* mode = SDL_GetDesktopDisplayMode(display);
-    if (!mode || mode->w <= 0 || mode->h <= 0) {
-        mode = SDL_GetCurrentDisplayMode(display);
+    return true;
+}
+
+// A size read from Config.ini can be more than the system opens (it passes the aspect rules):
+// the built-in default still lets the player in. False when that is the size already.
+bool UseDefaultWindowSize(Game& game)
+{
+    const Resolution& selected = SelectedResolution(game);
+    if (selected.width == DefaultWindowWidth && selected.height == DefaultWindowHeight) {
+        return false;
     }
-    if (!mode || mode->w <= 0 || mode->h <= 0) {
-        return;
-    }
-    const int32_t w = mode->w;
-    const int32_t h = mode->h;
-    game.AspectMode = AspectMatches(w, h, 4, 3) ? Classic4x3 : Widescreen;
-    game.resolutions.assign(1, Resolution{w, h});
-    game.resolutionIndex = 0;
-    UpdateLogicalWidth(game.AspectMode, w, h);
+    game.AspectMode = Widescreen;
+    game.resolutions.clear();
+    game.resolutionIndex = WidescreenFallbackIndex;
+    return true;
 }
 
 void PumpEvents(App& app)
@@ -80,24 +90,18 @@ bool StartUp(App& app, const FrameClock& clock)
         DetectDesktopDisplay(game);
     }
 
-    const Resolution& selected = SelectedResolution(game);
-    UpdateLogicalWidth(game.AspectMode, selected.width, selected.height);
-    const int windowWidth = selected.width > 0 ? selected.width : 1;
-    const int windowHeight = selected.height > 0 ? selected.height : 1;
-
     app.title = WindowTitle();
-    app.window = SDL_CreateWindow(app.title.c_str(), windowWidth, windowHeight,
-                                  game.Fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
-    if (!app.window) {
-        SDL_Log("SDL_CreateWindow failed: %s", SDL_GetError());
-        ShutDown(app);
-        return false;
-    }
-    app.renderer = SDL_CreateRenderer(app.window, nullptr);
-    if (!app.renderer) {
-        SDL_Log("SDL_CreateRenderer failed: %s", SDL_GetError());
-        ShutDown(app);
-        return false;
+    if (!OpenWindowAndRenderer(app)) {
+        if (!app.optionsLoaded || !UseDefaultWindowSize(game)) {
+            ShutDown(app);
+            return false;
+        }
+        SDL_Log("Trying the default %dx%d window instead of the size in %s", DefaultWindowWidth, DefaultWindowHeight,
+                OptionsFileName);
+        if (!OpenWindowAndRenderer(app)) {
+            ShutDown(app);
+            return false;
+        }
     }
     SDL_SetRenderDrawBlendMode(app.renderer, SDL_BLENDMODE_BLEND);
     SDL_SetWindowResizable(app.window, false);
@@ -179,7 +183,7 @@ void RunFrame(App& app, const FrameClock& clock)
 
 void ShutDown(App& app)
 {
-    SaveOptionsIfDirty(app.game);
+    SaveOptionsAtShutdown(app.game);
     FlushSaveStateAtShutdown(app.game);
     CloseGamepad(app.devices);
     CloseJoystick(app.devices);

@@ -1,20 +1,35 @@
 #pragma once
 // The display modes offered by the graphics page, its snapshot and editing steps, and the one
 // operation that carries the options to the window and renderer.
+#include <cstdint>
+#include <span>
+
+#include <SDL3/SDL_video.h>
 
 struct Game;
-struct SDL_Window;
 struct SDL_Renderer;
 
 // False without a snapshot; true when the selected size, aspect mode, refresh rate, fullscreen or
 // vsync differs from it.
 bool GraphicsEditDiffers(const Game& game);
 
-// Rebuilds the video modes and resolutions from the window's display and reselects.
+// Rebuilds the video modes and resolutions from the window's display (the first display without
+// a window) and reselects.
 void RebuildDisplayModes(Game& game, SDL_Window* window);
+
+// RebuildDisplayModes over a given list of fullscreen modes, in the display's order.
+void RebuildDisplayModesFrom(Game& game, std::span<const SDL_DisplayMode> modes);
 
 // Rebuilds the refresh rates offered for the selected resolution and keeps the rate when listed.
 void RebuildRefreshRates(Game& game);
+
+// First run: the primary display's desktop mode (or its current mode) through UseDesktopResolution;
+// nothing when no display or mode can be read.
+void DetectDesktopDisplay(Game& game);
+
+// First run: the desktop's size picks the aspect mode and becomes the only resolution; a size
+// that is not above 0 changes nothing.
+void UseDesktopResolution(Game& game, int32_t width, int32_t height);
 
 // Takes the snapshot when the graphics page opens and rebuilds the lists.
 void BeginGraphicsEdit(Game& game, SDL_Window* window);

@@ -127,6 +127,8 @@ struct Game {
 
     // Requests and flags
     bool optionsDirty = false;
+    uint64_t optionsRetryTicks = 0; // SDL ticks before which a failed Config.ini write is not tried again
+    bool optionsKeepBackup = false; // Config.ini exists but was unreadable: keep it as .bak when replaced
     bool HasRunState = false;
     bool savePending = false;
     float saveDelay = 0.0f;

@@ -7,8 +7,6 @@
 
 int32_t LogicalWidth = 1280;
 
-namespace {
-
 std::span<const Resolution> BuiltInResolutions(uint32_t aspectMode)
 {
     if (aspectMode == Classic4x3) {
@@ -24,8 +22,6 @@ std::span<const Resolution> ResolutionChoices(const Game& game)
     }
     return BuiltInResolutions(game.AspectMode);
 }
-
-} // namespace
 
 bool AspectMatches(int32_t w, int32_t h, int32_t a, int32_t b)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "app/Game.h"
 
@@ -30,6 +31,10 @@ bool IsUltraWide(int32_t w, int32_t h);
 bool IsResolutionAllowed(uint32_t aspectMode, int32_t w, int32_t h);
 // Sets LogicalWidth for the aspect mode and the window size.
 void UpdateLogicalWidth(uint32_t aspectMode, int32_t w, int32_t h);
+// The built-in table of the aspect mode.
+std::span<const Resolution> BuiltInResolutions(uint32_t aspectMode);
+// The sizes offered: resolutions, or the built-in table while that is empty.
+std::span<const Resolution> ResolutionChoices(const Game& game);
 // The selected entry of resolutions, or of the built-in table while that is empty.
 const Resolution& SelectedResolution(const Game& game);
 // Index of (w, h) in the list SelectedResolution uses, else the clamped fallback.

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/App.h"
+#include "persist/OptionsFile.h"
+#include "persist/Storage.h"
 
 namespace {
 
@@ -54,7 +56,21 @@ FrameClock TicksWithoutSleep()
 
 constexpr SDL_InitFlags GameSubsystems = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMEPAD;
 
-// From the end of SDL_Init to the first presented frame, then the shutdown.
+// Where start-up finds Config.ini: the user storage is the preference folder on a desktop.
+void SetOptionsFilePresent(bool present)
+{
+    const std::string path = PrefFilePath("Config.ini");
+    std::error_code ignored;
+    if (!present) {
+        std::filesystem::remove(path, ignored);
+    } else if (!std::filesystem::exists(path, ignored)) {
+        Game defaults;
+        SaveOptions(defaults);
+    }
+}
+
+// From the end of SDL_Init to the first presented frame, then the shutdown; the argument says
+// whether Config.ini is there (1) or each start is a first run that writes it (0).
 void BM_StartUpToFirstFrame(benchmark::State& state)
 {
     UseHeadlessHome();
@@ -62,8 +78,12 @@ void BM_StartUpToFirstFrame(benchmark::State& state)
         state.SkipWithError((std::string("SDL_Init failed: ") + SDL_GetError()).c_str());
         return;
     }
+    const bool withOptionsFile = state.range(0) != 0;
     const FrameClock clock = TicksWithoutSleep();
     for (auto _ : state) {
+        state.PauseTiming();
+        SetOptionsFilePresent(withOptionsFile);
+        state.ResumeTiming();
         App app;
         if (!StartUp(app, clock)) {
             state.SkipWithError("StartUp failed");
@@ -74,7 +94,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state)
     }
     SDL_Quit();
 }
-BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToFirstFrame)->ArgName("ConfigIni")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The whole program's way to its first frame and out again, SDL_Init and SDL_Quit included.
 void BM_ProgramToFirstFrame(benchmark::State& state)

@@ -133,7 +133,8 @@ constexpr SpritePicture PlayerInvinciblePicture = {
 };
 constexpr auto PlayerInvincibleRuns = RunsOf<PlayerInvinciblePicture, PlayerInvinciblePalette.size()>();
 
-// The player's car with twin barrels in a dark mount at the nose.
+// The player's car with twin barrels through a dark mount at the nose, lamps at its ends. Only
+// the mount and the road lie beside the barrels, so they stand out as two prongs on either body.
 constexpr std::array PlayerDualPalette = {
     Rgb(210, 214, 220), // a
     Rgb(225, 230, 236), // b
@@ -148,9 +149,9 @@ constexpr std::array PlayerDualPalette = {
 };
 constexpr SpritePicture PlayerDualPicture = {
     "................",
-    ".....ab..ba.....",
-    "....ccbccbcc....",
+    "......a..a......",
     "......b..b......",
+    "....acbccbca....",
     "....deeeeeed....",
     "...fdeggggedf...",
     "...fdeggggedf...",
@@ -166,7 +167,7 @@ constexpr SpritePicture PlayerDualPicture = {
 };
 constexpr auto PlayerDualRuns = RunsOf<PlayerDualPicture, PlayerDualPalette.size()>();
 
-// The golden car with the twin barrels.
+// The golden car with the twin barrels in the same dark mount.
 constexpr std::array PlayerInvincibleDualPalette = {
     Rgb(255, 244, 212), // a
     Rgb(255, 248, 218), // b
@@ -180,9 +181,9 @@ constexpr std::array PlayerInvincibleDualPalette = {
 };
 constexpr SpritePicture PlayerInvincibleDualPicture = {
     "................",
-    ".....ab..ba.....",
-    "....ccbccbcc....",
+    "......a..a......",
     "......b..b......",
+    "....acbccbca....",
     "....deeeeeed....",
     "...fdeggggedf...",
     "...fdeggggedf...",
@@ -264,8 +265,8 @@ constexpr SpritePicture EnemyHeavyPicture = {
 };
 constexpr auto EnemyHeavyRuns = RunsOf<EnemyHeavyPicture, EnemyHeavyPalette.size()>();
 
-// Road barrier: one board of grey and yellow bands with grey struts, running unbroken across the
-// middle post; the posts are dark and close to the road's grey, so the board carries the shape.
+// Road barrier: grey and yellow bands two rows high, unbroken between three full-height posts, so
+// that it reads as one barrier even where the wide stretch turns each row into one or two pixels.
 constexpr std::array BarrierPalette = {
     Rgb(95, 95, 105), // a
     Rgb(140, 140, 150), // b
@@ -276,14 +277,14 @@ constexpr SpritePicture BarrierPicture = {
     "................",
     "................",
     "................",
-    ".a.....aa.....a.",
-    ".abbbbbbbbbbbba.",
-    ".acbbcccccbbcca.",
-    ".accbbcccbbccca.",
-    ".acccbbcbbcccca.",
-    ".accbbcccbbccca.",
-    ".abbbbbbbbbbbba.",
-    ".a.....aa.....a.",
+    ".abbbbbaabbbbba.",
+    ".abbbbbaabbbbba.",
+    ".acccccaaccccca.",
+    ".acccccaaccccca.",
+    ".abbbbbaabbbbba.",
+    ".abbbbbaabbbbba.",
+    ".acccccaaccccca.",
+    ".acccccaaccccca.",
     "................",
     "................",
     "................",
@@ -317,7 +318,8 @@ constexpr SpritePicture LogPicture = {
 };
 constexpr auto LogRuns = RunsOf<LogPicture, LogPalette.size()>();
 
-// A boulder lit from the top left, darkening towards its lower right.
+// A boulder lit from the top left: a bright rim where the light falls, the darkest shades round
+// the rest of its edge, so it stands off the asphalt at speed.
 constexpr std::array RockPalette = {
     Rgb(132, 138, 146), // a
     Rgb(118, 123, 130), // b
@@ -330,18 +332,18 @@ constexpr std::array RockPalette = {
 constexpr SpritePicture RockPicture = {
     "................",
     "................",
-    ".....aaabbc.....",
-    "....aaaabbbc....",
-    "...aaabbbbccd...",
-    "..aabbbbbcccde..",
-    "..abbbbbcccdde..",
-    "..bbbbbccccdde..",
-    "..bbbbccccdddf..",
-    "..bbcccccddfff..",
-    "..cccccdddffge..",
-    "...cdddddfggg...",
-    "....dddffggg....",
-    ".....eeeeee.....",
+    ".....aaaabb.....",
+    "....aabbbcde....",
+    "...aabbbccdde...",
+    "..aabbbcccddee..",
+    "..bbbbcccdddfe..",
+    "..ecccccddddfe..",
+    "..eccccddddffe..",
+    "..eddddfffffgg..",
+    "..edddfffffggg..",
+    "...eeffffgggg...",
+    "....gggggggg....",
+    ".....gggggg.....",
     "................",
     "................",
 };
@@ -399,7 +401,7 @@ constexpr SpritePicture BombPicture = {
 };
 constexpr auto BombRuns = RunsOf<BombPicture, BombPalette.size()>();
 
-// Blue box with a white double-barred cross.
+// Blue box with a white cross and a second, shorter bar below its arm.
 constexpr std::array InvincibilityPalette = {
     Rgb(80, 140, 255), // a
     Rgb(120, 190, 255), // b
@@ -411,10 +413,10 @@ constexpr SpritePicture InvincibilityPicture = {
     "..aaaaaaaaaaaa..",
     "..abbbbbbbbbba..",
     "..abbbbccbbbba..",
-    "..abbccccccbba..",
+    "..abccccccccba..",
+    "..abbbbccbbbba..",
     "..abbbbccbbbba..",
     "..abbccccccbba..",
-    "..abbbbccbbbba..",
     "..abbbbccbbbba..",
     "..abbbbccbbbba..",
     "..abbbbccbbbba..",
@@ -478,8 +480,8 @@ constexpr SpritePicture RoadPicture = {
 };
 constexpr auto RoadRuns = RunsOf<RoadPicture, RoadPalette.size()>();
 
-// Bridge deck: rails only a shade darker than the asphalt, with dark joints where they cross the
-// light beams, so the tiled deck does not turn into stripes; two rivets and the road's flecks.
+// Bridge deck: the road's flecks between dark rails down the edge columns and light cross beams;
+// a bright rivet on each rail.
 constexpr std::array BridgeRoadPalette = {
     Rgb(112, 118, 126), // a
     Rgb(78, 82, 88), // b
@@ -491,21 +493,21 @@ constexpr std::array BridgeRoadPalette = {
 };
 constexpr SpritePicture BridgeRoadPicture = {
     "abaaaaaaaaaaaaba",
-    "cdccccccccccccdc",
-    "cdcccddcccccccec",
-    "cdccccccccccccdc",
-    "cdccccccccfcccdc",
-    "cdccccccccccccdc",
-    "cdccccccccccccdc",
-    "cdccccgcccccccdc",
+    "cbccccccccccccbc",
+    "cbcccddcccccccec",
+    "cbccccccccccccbc",
+    "cbccccccccfcccbc",
+    "cbccccccccccccbc",
+    "cbccccccccccccbc",
+    "cbccccgcccccccbc",
     "abaaaaaaaaaaaaba",
-    "cdccccccccccccdc",
-    "ceccccccccccccdc",
-    "cdccccccccccccdc",
-    "cdccfcccccccccdc",
-    "cdccccccccccccdc",
-    "cdcccccccgccccdc",
-    "cdccccccccccccdc",
+    "cbccccccccccccbc",
+    "ceccccccccccccbc",
+    "cbccccccccccccbc",
+    "cbccfcccccccccbc",
+    "cbccccccccccccbc",
+    "cbcccccccgccccbc",
+    "cbccccccccccccbc",
 };
 constexpr auto BridgeRoadRuns = RunsOf<BridgeRoadPicture, BridgeRoadPalette.size()>();
 

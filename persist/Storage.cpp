@@ -8,6 +8,7 @@
 namespace {
 
 UserStorageOpener CustomUserStorageOpener = nullptr;
+std::string CustomGameDataFolder; // empty: the program's folder
 
 SDL_Storage* OpenUserStorage()
 {
@@ -228,7 +229,8 @@ bool LoadTitleStorageIni(const std::string& relativePath, qorINI::qorINIStream& 
     const std::string temporary = PrefFilePath(".TitleStorageRead.tmp");
     if (!temporary.empty()) {
         bool loaded = false;
-        if (SDL_Storage* title = SDL_OpenTitleStorage(nullptr, 0)) {
+        const char* titleRoot = CustomGameDataFolder.empty() ? nullptr : CustomGameDataFolder.c_str();
+        if (SDL_Storage* title = SDL_OpenTitleStorage(titleRoot, 0)) {
             const bool copied =
                 CopyStorageFileToLocal(title, relativePath, temporary, IniFileMaxBytes) == StorageRead::Copied;
             SDL_CloseStorage(title);
@@ -241,7 +243,7 @@ bool LoadTitleStorageIni(const std::string& relativePath, qorINI::qorINIStream& 
             return true;
         }
     }
-    const char* base = SDL_GetBasePath();
+    const char* base = CustomGameDataFolder.empty() ? SDL_GetBasePath() : CustomGameDataFolder.c_str();
     if (!base || !*base) {
         return false;
     }
@@ -250,6 +252,11 @@ bool LoadTitleStorageIni(const std::string& relativePath, qorINI::qorINIStream& 
         path += '/';
     }
     return LoadLocalIniFile(path + relativePath, document, IniFileMaxBytes);
+}
+
+void SetGameDataFolder(const std::string& folder)
+{
+    CustomGameDataFolder = folder;
 }
 
 void SetUserStorageOpener(UserStorageOpener opener)

@@ -58,6 +58,10 @@ bool LoadTitleStorageIni(const std::string& relativePath, qorINI::qorINIStream& 
 // failed load or any error the INI library raises.
 bool LoadLocalIniFile(const std::string& path, qorINI::qorINIStream& document, uint64_t maxBytes);
 
+// Tests read the game data from another folder, both as title storage and as the program's
+// folder; empty text restores the program's own folder.
+void SetGameDataFolder(const std::string& folder);
+
 // Tests replace how the user storage is opened, to make its calls fail; null restores SDL's own.
 using UserStorageOpener = SDL_Storage* (*)();
 void SetUserStorageOpener(UserStorageOpener opener);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "gfx/Primitives.h"
@@ -225,9 +226,11 @@ int main(int argc, char** argv)
         "Größe, Übung, Äpfel & Öl: straße STRAẞE Café CAFÉ",
         "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ 0123456789 ©",
         "PAUSED - PRESS ESC (F1-KEY_X) 50% 3/4",
+        "AÄ OÖ UÜ EÉ  aä oö uü eé  ÜBER ÄRGER ÖL ÉTÉ",
     };
-    ArtImage sampleSheet = Blank(1400, 8 + 6 * 30, ground);
-    for (int i = 0; i < 6; ++i) {
+    constexpr int SampleCount = int(std::size(samples));
+    ArtImage sampleSheet = Blank(1400, 8 + SampleCount * 30, ground);
+    for (int i = 0; i < SampleCount; ++i) {
         Paste(sampleSheet, TextImage(renderer, samples[i], 3, ink, ground), 8, 8 + i * 30);
     }
     ok &= Save(previews / "FontSample.png", sampleSheet);

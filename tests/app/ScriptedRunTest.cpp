@@ -9,6 +9,7 @@
 #include "ScreenPixels.h"
 #include "VirtualControllers.h"
 #include "app/App.h"
+#include "app/DisplaySettings.h"
 #include "app/LogicalCanvas.h"
 #include "support/Headless.h"
 
@@ -60,12 +61,12 @@ protected:
     void ChooseWindow(int width)
     {
         app.game.Fullscreen = false;
+        app.game.VSync = false; // frames are paced by the 8-ms cap on the fake clock
         app.game.AspectMode = width == 960 ? Classic4x3 : Widescreen;
-        SDL_SetWindowFullscreen(app.window, false);
-        SDL_SetWindowSize(app.window, width, 720);
+        app.game.resolutions.assign(1, Resolution{width, 720});
+        app.game.resolutionIndex = 0;
+        ApplyDisplaySettings(app.game, app.window, app.renderer);
         SDL_SyncWindow(app.window);
-        UpdateLogicalWidth(app.game.AspectMode, width, 720);
-        ApplyLogicalPresentation(app.window, app.renderer);
         int outputWidth = 0;
         int outputHeight = 0;
         SDL_GetRenderOutputSize(app.renderer, &outputWidth, &outputHeight);

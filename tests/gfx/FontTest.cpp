@@ -103,6 +103,61 @@ TEST(FontGlyphTableTest, DrawnGlyphsAreAllDifferent)
     }
 }
 
+struct AccentCase {
+    const char* name;
+    uint32_t accented;
+    uint32_t base;
+};
+
+class AccentedCapitalTest : public testing::TestWithParam<AccentCase> {};
+
+// The accent takes row 0; the letter below it keeps every row of its base letter but one that
+// repeats, so each accented capital stands as tall as the others (rows 1-6).
+TEST_P(AccentedCapitalTest, KeepsItsBaseLettersRowsUnderTheAccent)
+{
+    const Glyph& accented = FontGlyphTable.at(GetParam().accented);
+    const Glyph& base = FontGlyphTable.at(GetParam().base);
+    EXPECT_NE(accented[0], 0) << "no accent";
+    EXPECT_EQ(accented[7], 0);
+    const std::vector<uint8_t> body(accented.begin() + 1, accented.begin() + 7);
+    bool found = false;
+    for (size_t dropped = 0; dropped < 7; ++dropped) {
+        const bool repeats = (dropped > 0 && base[dropped - 1] == base[dropped]) ||
+                             (dropped < 6 && base[dropped + 1] == base[dropped]);
+        std::vector<uint8_t> rows;
+        for (size_t r = 0; r < 7; ++r) {
+            if (r != dropped) {
+                rows.push_back(base[r]);
+            }
+        }
+        found = found || (repeats && rows == body);
+    }
+    EXPECT_TRUE(found) << "rows 1-6 are not the base letter less one repeated row";
+}
+
+INSTANTIATE_TEST_SUITE_P(Capitals, AccentedCapitalTest,
+                         testing::Values(AccentCase{"ADiaeresis", 0xC4, 'A'}, AccentCase{"ODiaeresis", 0xD6, 'O'},
+                                         AccentCase{"UDiaeresis", 0xDC, 'U'}, AccentCase{"EAcute", 0xC9, 'E'}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class AccentedSmallLetterTest : public testing::TestWithParam<AccentCase> {};
+
+// A small letter's body starts at row 2; the accent sits in row 0 with a blank row under it.
+TEST_P(AccentedSmallLetterTest, IsItsBaseLetterWithAFreeStandingAccent)
+{
+    const Glyph& accented = FontGlyphTable.at(GetParam().accented);
+    const Glyph& base = FontGlyphTable.at(GetParam().base);
+    ASSERT_EQ(base[0] | base[1], 0);
+    EXPECT_NE(accented[0], 0) << "no accent";
+    EXPECT_EQ(accented[1], 0) << "the accent touches the letter";
+    EXPECT_TRUE(std::equal(base.begin() + 2, base.end(), accented.begin() + 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallLetters, AccentedSmallLetterTest,
+                         testing::Values(AccentCase{"ADiaeresis", 0xE4, 'a'}, AccentCase{"ODiaeresis", 0xF6, 'o'},
+                                         AccentCase{"UDiaeresis", 0xFC, 'u'}, AccentCase{"EAcute", 0xE9, 'e'}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SetGlyphTest, MasksCopiesAtMostEightRowsAndReplaces)
 {
     GlyphTable table;
@@ -200,6 +255,28 @@ TEST_F(DrawTextTest, TheFixedGlyphsLightExactlyTheirPixels)
         }
         EXPECT_EQ(FindLit(image).x1, 10 + (4 * 7 + 7) * scale - 1);
     }
+}
+
+// A German line as the screens show it: every letter, umlauts, sharp s and accents included,
+// lights exactly its glyph's pixels at its place in the line.
+TEST_F(DrawTextTest, GermanLineDrawsEveryLetterAsItsGlyph)
+{
+    const std::string line = "\xC3\x9C" "bung: Gr\xC3\xB6\xC3\x9F" "e, \xC3\x84pfel & \xC3\x96l f\xC3\xBCr Caf\xC3\xA9 "
+                             "\xC3\x84RGER \xC3\x9C" "BER \xC3\x96L CAF\xC3\x89 STRA\xE1\xBA\x9E" "E";
+    constexpr int Scale = 2;
+    DrawText(renderer(), line, 4.0f, 30.0f, Scale, Ink);
+    const PixelImage image = canvas.ReadPixels();
+    int x = 4;
+    int umlauts = 0;
+    ForEachCodePoint(line, [&](uint32_t cp) {
+        SCOPED_TRACE(testing::Message() << "code point " << std::hex << cp << " at x " << std::dec << x);
+        ASSERT_TRUE(FontGlyphTable.count(cp));
+        ExpectGlyphAt(image, FontGlyphTable.at(cp), x, 30, Scale, GlyphAdvance(cp));
+        umlauts += cp > 0x7F;
+        x += GlyphAdvance(cp) * Scale;
+    });
+    EXPECT_EQ(umlauts, 12);
+    EXPECT_EQ(x, 4 + MeasureText(line, Scale));
 }
 
 TEST_F(DrawTextTest, InvalidBytesAndUnknownCodePointsShowQuestionMarks)

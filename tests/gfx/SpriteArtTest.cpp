@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -211,20 +214,64 @@ std::vector<int> DifferingRows(const Pixels& a, const Pixels& b)
 
 TEST(PlayerVariantTest, DualWeaponAddsTwinBarrelsAtTheNoseOnly)
 {
-    const Pixels plain = PixelsOf(SpriteDefinitionOf(SpritePlayer));
-    const Pixels dual = PixelsOf(SpriteDefinitionOf(SpritePlayerDual));
-    EXPECT_EQ(DifferingRows(plain, dual), (std::vector<int>{1, 2, 3}));
-    const PackedColor barrel = Rgb(225, 230, 236);
-    for (int y = 1; y <= 3; ++y) {
-        EXPECT_EQ(dual[size_t(y)][6], barrel) << "row " << y;
-        EXPECT_EQ(dual[size_t(y)][9], barrel) << "row " << y;
+    struct Variant {
+        SpriteId plain;
+        SpriteId dual;
+        PackedColor barrel;
+    };
+    for (const Variant& v : {Variant{SpritePlayer, SpritePlayerDual, Rgb(225, 230, 236)},
+                             Variant{SpritePlayerInvincible, SpritePlayerInvincibleDual, Rgb(255, 248, 218)}}) {
+        SCOPED_TRACE(v.dual);
+        const Pixels plain = PixelsOf(SpriteDefinitionOf(v.plain));
+        const Pixels dual = PixelsOf(SpriteDefinitionOf(v.dual));
+        EXPECT_EQ(DifferingRows(plain, dual), (std::vector<int>{1, 2, 3}));
+        std::set<int> barrelColumns;
+        for (int y = 0; y < SpriteSize; ++y) {
+            for (int x = 0; x < SpriteSize; ++x) {
+                if (dual[size_t(y)][size_t(x)] == v.barrel) {
+                    EXPECT_TRUE(y >= 1 && y <= 3) << x << ", " << y;
+                    barrelColumns.insert(x);
+                }
+            }
+        }
+        EXPECT_EQ(barrelColumns, (std::set<int>{6, 9}));
     }
+}
 
-    const Pixels golden = PixelsOf(SpriteDefinitionOf(SpritePlayerInvincible));
-    const Pixels goldenDual = PixelsOf(SpriteDefinitionOf(SpritePlayerInvincibleDual));
-    EXPECT_EQ(DifferingRows(golden, goldenDual), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(goldenDual[1][6], Rgb(255, 248, 218));
-    EXPECT_EQ(goldenDual[3][9], Rgb(255, 248, 218));
+// Perceived brightness, 0..255.
+double Luma(PackedColor c) { return 0.299 * PackedRed(c) + 0.587 * PackedGreen(c) + 0.114 * PackedBlue(c); }
+
+// Two colours a player tells apart at a glance on a small sprite.
+bool Contrasts(PackedColor a, PackedColor b) { return std::abs(Luma(a) - Luma(b)) >= 40.0; }
+
+// The barrels (columns 6 and 9 of rows 1-3) are pale prongs: nothing else rises beside them
+// above the mount, and whatever lies left, right or below them is another shade, on the blue body
+// and on the golden one.
+TEST(PlayerVariantTest, DualBarrelsStandApartAsTwoProngs)
+{
+    for (SpriteId id : {SpritePlayerDual, SpritePlayerInvincibleDual}) {
+        SCOPED_TRACE(id);
+        const Pixels dual = PixelsOf(SpriteDefinitionOf(id));
+        const PackedColor barrel = *dual[2][6];
+        for (int x : {6, 9}) {
+            for (int y = 1; y <= 3; ++y) {
+                const auto& pixel = dual[size_t(y)][size_t(x)];
+                ASSERT_TRUE(pixel) << x << ", " << y;
+                EXPECT_FALSE(Contrasts(*pixel, barrel)) << "the prong breaks at " << x << ", " << y;
+                for (int side : {x - 1, x + 1}) {
+                    const auto& beside = dual[size_t(y)][size_t(side)];
+                    EXPECT_TRUE(!beside || Contrasts(*beside, barrel)) << "beside " << x << ", " << y;
+                }
+            }
+            const auto& below = dual[4][size_t(x)];
+            EXPECT_TRUE(!below || Contrasts(*below, barrel)) << "below column " << x;
+        }
+        for (int y = 1; y <= 2; ++y) {
+            for (int x = 0; x < SpriteSize; ++x) {
+                EXPECT_EQ(bool(dual[size_t(y)][size_t(x)]), x == 6 || x == 9) << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST(PlayerVariantTest, InvincibleRecoloursTheCarAndFillsTwoNosePixels)
@@ -255,6 +302,159 @@ TEST(PlayerVariantTest, InvincibleRecoloursTheCarAndFillsTwoNosePixels)
             }
         }
     }
+}
+
+// The picture's colour at (x, y); nullopt outside the cell or where transparent.
+std::optional<PackedColor> At(const Pixels& pixels, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= SpriteSize || y >= SpriteSize) {
+        return std::nullopt;
+    }
+    return pixels[size_t(y)][size_t(x)];
+}
+
+// Three dark grey posts at both ends and in the middle, each as high as the barrier, with
+// horizontal bands two rows high running unbroken from post to post.
+TEST(SpritePictureTest, BarrierBandsRunUnbrokenBetweenFullHeightPosts)
+{
+    const Pixels barrier = PixelsOf(SpriteDefinitionOf(SpriteBarrier));
+    const PackedColor post = Rgb(95, 95, 105);
+    const std::set<PackedColor> bandColors = {Rgb(140, 140, 150), Rgb(235, 215, 95)};
+    constexpr int Top = 4, Bottom = 11, Left = 1, Right = 14;
+    std::set<int> postColumns;
+    for (int x = Left; x <= Right; ++x) {
+        bool whole = true;
+        for (int y = Top; y <= Bottom; ++y) {
+            whole = whole && At(barrier, x, y) == post;
+        }
+        if (whole) {
+            postColumns.insert(x);
+        }
+    }
+    EXPECT_EQ(postColumns, (std::set<int>{Left, 7, 8, Right}));
+
+    std::vector<PackedColor> bands;
+    for (int y = Top; y <= Bottom; ++y) {
+        std::set<PackedColor> row;
+        for (int x = Left; x <= Right; ++x) {
+            if (!postColumns.count(x)) {
+                ASSERT_TRUE(At(barrier, x, y)) << x << ", " << y;
+                row.insert(*At(barrier, x, y));
+            }
+        }
+        ASSERT_EQ(row.size(), 1u) << "row " << y << " is not one band";
+        EXPECT_TRUE(bandColors.count(*row.begin())) << "row " << y;
+        bands.push_back(*row.begin());
+    }
+    for (size_t i = 0; i < bands.size(); i += 2) {
+        EXPECT_EQ(bands[i], bands[i + 1]) << "band at row " << Top + int(i) << " is not two rows high";
+        if (i > 0) {
+            EXPECT_NE(bands[i], bands[i - 1]) << "bands at row " << Top + int(i) << " run together";
+        }
+    }
+}
+
+// The white emblem: a stem with a long arm and, below it, a second bar that is shorter.
+TEST(SpritePictureTest, InvincibilityBarBelowTheArmIsShorter)
+{
+    const Pixels box = PixelsOf(SpriteDefinitionOf(SpriteInvincibility));
+    const PackedColor white = Rgb(240, 245, 255);
+    std::vector<int> widths;
+    for (int y = 0; y < SpriteSize; ++y) {
+        int first = SpriteSize, last = -1;
+        for (int x = 0; x < SpriteSize; ++x) {
+            if (At(box, x, y) == white) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+        if (last >= 0) {
+            EXPECT_EQ(first + last, SpriteSize - 1) << "row " << y << " is off centre";
+            widths.push_back(last - first + 1);
+        }
+    }
+    ASSERT_FALSE(widths.empty());
+    const int stem = *std::min_element(widths.begin(), widths.end());
+    std::vector<size_t> bars;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        if (widths[i] > stem) {
+            bars.push_back(i);
+        }
+    }
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_GT(bars[0], 0u) << "the stem rises above the arm";
+    EXPECT_GT(bars[1], bars[0] + 1) << "the bars are apart";
+    EXPECT_LT(bars[1], widths.size() - 1) << "the stem goes on below the second bar";
+    EXPECT_GT(widths[bars[0]], widths[bars[1]]);
+}
+
+// The rails down columns 1 and 14 are darker than the deck and its beams; a bright rivet on each.
+TEST(SpritePictureTest, BridgeRailsAreDarkerThanTheDeck)
+{
+    const Pixels bridge = PixelsOf(SpriteDefinitionOf(SpriteBridgeRoad));
+    std::map<PackedColor, int> deck;
+    for (int y = 0; y < SpriteSize; ++y) {
+        for (int x = 2; x <= 13; ++x) {
+            ++deck[*At(bridge, x, y)];
+        }
+    }
+    const PackedColor surface = std::max_element(deck.begin(), deck.end(), [](const auto& a, const auto& b) {
+                                    return a.second < b.second;
+                                })->first;
+    const PackedColor beam = *At(bridge, 7, 0);
+    EXPECT_EQ(*At(bridge, 7, 8), beam);
+    std::map<int, int> rivets; // column -> count
+    for (int x : {1, 14}) {
+        for (int y = 0; y < SpriteSize; ++y) {
+            const PackedColor rail = *At(bridge, x, y);
+            if (Luma(rail) > Luma(beam)) {
+                ++rivets[x];
+                continue;
+            }
+            EXPECT_LE(Luma(rail) + 10.0, Luma(surface)) << x << ", " << y;
+            EXPECT_LT(Luma(rail), Luma(beam)) << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(rivets, (std::map<int, int>{{1, 1}, {14, 1}}));
+}
+
+// Lit from the top left, the rock's edge stands apart from every road colour: where the edge faces
+// up or left it may catch the light and be brighter than the road; everywhere else it is drawn in
+// the two darkest shades, darker than the road.
+TEST(SpritePictureTest, RockOutlineStandsApartFromTheRoad)
+{
+    const SpriteDefinition rockSprite = SpriteDefinitionOf(SpriteRock);
+    const Pixels rock = PixelsOf(rockSprite);
+    const SpriteDefinition road = SpriteDefinitionOf(SpriteRoad);
+    double roadDarkest = 255.0, roadBrightest = 0.0;
+    for (PackedColor c : road.palette) {
+        roadDarkest = std::min(roadDarkest, Luma(c));
+        roadBrightest = std::max(roadBrightest, Luma(c));
+    }
+    std::vector<PackedColor> byDarkness(rockSprite.palette.begin(), rockSprite.palette.end());
+    std::sort(byDarkness.begin(), byDarkness.end(), [](PackedColor a, PackedColor b) { return Luma(a) < Luma(b); });
+    const std::set<PackedColor> darkest = {byDarkness[0], byDarkness[1]};
+
+    int dark = 0, lit = 0;
+    for (int y = 0; y < SpriteSize; ++y) {
+        for (int x = 0; x < SpriteSize; ++x) {
+            const auto pixel = At(rock, x, y);
+            const bool up = !At(rock, x, y - 1), left = !At(rock, x - 1, y);
+            const bool down = !At(rock, x, y + 1), right = !At(rock, x + 1, y);
+            if (!pixel || !(up || left || down || right)) {
+                continue;
+            }
+            if (darkest.count(*pixel)) {
+                EXPECT_LT(Luma(*pixel), roadDarkest) << x << ", " << y;
+                ++dark;
+            } else {
+                EXPECT_TRUE(up || left) << "a lit edge faces away from the light at " << x << ", " << y;
+                EXPECT_GT(Luma(*pixel), roadBrightest) << x << ", " << y;
+                ++lit;
+            }
+        }
+    }
+    EXPECT_GT(dark, 2 * lit) << "most of the edge is the dark outline";
 }
 
 } // namespace
