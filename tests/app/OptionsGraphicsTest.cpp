@@ -28,11 +28,10 @@ constexpr uint32_t ApplyRow = 6;
 constexpr uint32_t RevertRow = 7;
 constexpr uint32_t BackRow = 8;
 
-class GraphicsPage : public testing::Test {
+class GraphicsPageOnTheWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        GTEST_SKIP() << "display settings are still a stand-in";
         ASSERT_TRUE(sdl.ok()) << SDL_GetError();
         canvas = std::make_unique<HeadlessCanvas>(1280, 720, 1280);
         ASSERT_TRUE(canvas->ok()) << SDL_GetError();
@@ -77,7 +76,7 @@ protected:
     Game game;
 };
 
-TEST_F(GraphicsPage, ApplyAClassicWindowThenFullscreenAgain)
+TEST_F(GraphicsPageOnTheWindow, ApplyAClassicWindowThenFullscreenAgain)
 {
     OpenGraphicsPage();
     OnRow(AspectRow, Right);
@@ -109,7 +108,7 @@ TEST_F(GraphicsPage, ApplyAClassicWindowThenFullscreenAgain)
     EXPECT_TRUE(game.optionsDirty);
 }
 
-TEST_F(GraphicsPage, ApplyWithoutAChangeLeavesWindowAndOptionsAlone)
+TEST_F(GraphicsPageOnTheWindow, ApplyWithoutAChangeLeavesWindowAndOptionsAlone)
 {
     OpenGraphicsPage();
     OnRow(VSyncRow, Enter);
@@ -120,7 +119,7 @@ TEST_F(GraphicsPage, ApplyWithoutAChangeLeavesWindowAndOptionsAlone)
     EXPECT_TRUE(Fullscreen());
 }
 
-TEST_F(GraphicsPage, BackAndRevertRestoreTheSnapshotWithoutTouchingTheWindow)
+TEST_F(GraphicsPageOnTheWindow, BackAndRevertRestoreTheSnapshotWithoutTouchingTheWindow)
 {
     OpenGraphicsPage();
     OnRow(AspectRow, Right);
@@ -154,7 +153,7 @@ TEST_F(GraphicsPage, BackAndRevertRestoreTheSnapshotWithoutTouchingTheWindow)
     }
 }
 
-TEST_F(GraphicsPage, DefaultsSetTheLiveFieldsAndApplyCarriesThem)
+TEST_F(GraphicsPageOnTheWindow, DefaultsSetTheLiveFieldsAndApplyCarriesThem)
 {
     game.AspectMode = Classic4x3;
     game.Fullscreen = false;
@@ -177,7 +176,7 @@ TEST_F(GraphicsPage, DefaultsSetTheLiveFieldsAndApplyCarriesThem)
     EXPECT_TRUE(Fullscreen());
 }
 
-TEST_F(GraphicsPage, ARunInProgressKeepsItsPictureRelativeToTheRoad)
+TEST_F(GraphicsPageOnTheWindow, ARunInProgressKeepsItsPictureRelativeToTheRoad)
 {
     game.rng.seed(11);
     StartNewRun(game);

@@ -571,7 +571,6 @@ TEST(AudioPage, ApplyStoresTheLanguageNormalised)
 
 TEST(AudioPage, ApplyingOnlyTheLanguageLoadsItsCatalogAtOnce)
 {
-    GTEST_SKIP() << "localisation is still a stand-in";
     Game game;
     InitLocalization(game);
     OpenOptions(game);
