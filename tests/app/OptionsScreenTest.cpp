@@ -9,6 +9,8 @@
 #include "ScreenFixture.h"
 #include "app/OptionsScreen.h"
 #include "app/OptionsText.h"
+#include "app/ScreenKeys.h"
+#include "persist/Localization.h"
 
 namespace {
 
@@ -31,8 +33,8 @@ protected:
     }
     void TearDown() override
     {
-        LocalizationState.languages.clear();
         ScreenTest::TearDown();
+        LocalizationState = LocalizationRecord();
     }
 
     PixelImage DrawOptions()
@@ -357,6 +359,29 @@ TEST_F(OptionsScreenTest, ThePictureFollowsTheLanguageOfTheCatalog)
     EXPECT_TRUE(TextDrawn(shown, Centered("OPTIONEN", 640, 42, 6, Title)));
     // DEFAULT SETTINGS and ENGLISH still set the columns.
     EXPECT_TRUE(TextDrawn(shown, {"AN", 750.5f, 252, 3, Row}));
+}
+
+TEST_F(OptionsScreenTest, ALanguageAppliedShowsInTheNextFrame)
+{
+    Open(1280);
+    InitLocalization(game);
+    ASSERT_EQ(LocalizationState.currentLanguage, "en");
+    game.screenState = ScreenOptions;
+    game.menuPageSelection = 2;
+    HandleKeyDown(game, canvas->window(), canvas->renderer(), SDL_SCANCODE_RETURN); // AUDIO
+    game.audioPageSelection = 5;
+    HandleKeyDown(game, canvas->window(), canvas->renderer(), SDL_SCANCODE_RIGHT);
+    game.audioPageSelection = 7;
+    HandleKeyDown(game, canvas->window(), canvas->renderer(), SDL_SCANCODE_RETURN); // APPLY
+    ASSERT_EQ(game.audioSettings.Language, "de");
+
+    const PixelImage shown = DrawOptions();
+    EXPECT_TRUE(TextDrawn(shown, Centered("OPTIONEN", 640, 42, 6, Title)));
+    // GESAMTLAUTSTÄRKE and DEUTSCH set the columns.
+    EXPECT_TRUE(TextDrawn(shown, {"SPRACHE", 382.5f, 320, 3, Row}));
+    EXPECT_TRUE(TextDrawn(shown, {"DEUTSCH", 750.5f, 320, 3, Row}));
+    EXPECT_TRUE(TextDrawn(shown, {"ÜBERNEHMEN", 382.5f, 388, 3, Selected}));
+    EXPECT_TRUE(TextDrawn(shown, Centered("LINKS / RECHTS WERT ÄNDERN", 640, 498, 2, Hint)));
 }
 
 // ---- Text builders ----------------------------------------------------------------------------
