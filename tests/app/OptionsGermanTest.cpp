@@ -6,50 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "ScreenFixture.h"
-#include "app/ControllerHint.h"
+#include "GermanScreens.h"
 #include "app/OptionsScreen.h"
 #include "app/OptionsText.h"
 #include "gfx/Text.h"
-#include "persist/Localization.h"
-#include "persist/TextLookup.h"
 #include "support/TextFit.h"
 
 namespace {
 
-struct GermanCase {
-    const char* name;
-    int width;
-    Controllers controllers;
-};
-
-void PrintTo(const GermanCase& c, std::ostream* out) { *out << c.name; }
-
-const GermanCase GermanCases[] = {
-    {"W1280", 1280, Controllers::None},          {"W1280Gamepad", 1280, Controllers::Gamepad},
-    {"W1280BothControllers", 1280, Controllers::Both}, {"W960", 960, Controllers::None},
-    {"W960Gamepad", 960, Controllers::Gamepad},  {"W960BothControllers", 960, Controllers::Both},
-};
-
-class GermanOptions : public ScreenTest, public testing::WithParamInterface<GermanCase> {
+class GermanOptions : public GermanScreenTest {
 protected:
     void SetUp() override
     {
-        ScreenTest::SetUp();
-        Open(GetParam().width);
-        Plug(GetParam().controllers);
-        game.audioSettings.Language = "de";
-        InitLocalization(game);
-        ASSERT_EQ(LocalizationState.currentLanguage, "de");
-        ASSERT_TRUE(LocalizationState.loaded) << "the shipped catalogs lie beside the test program";
+        GermanScreenTest::SetUp();
         game.screenState = ScreenOptions;
-        W = float(GetParam().width);
-        cx = W / 2.0f;
-    }
-    void TearDown() override
-    {
-        ScreenTest::TearDown();
-        LocalizationState = LocalizationRecord();
     }
 
     // The two columns of a setting page, the four fixed rows' labels added: the cursor, every
@@ -83,18 +53,12 @@ protected:
         EXPECT_TRUE(TextFitsCentered(page, text, cx, 2, 0.0f, W));
     }
 
-    std::string ControllerHint(const char* backKey) const
-    {
-        return ControllerHintText(game, devices, Tr("Controller.Hint.Select", ""), Tr(backKey, ""));
-    }
+    std::string ControllerHint(const char* backKey) const { return Controller("Controller.Hint.Select", backKey); }
 
     void DrawPage()
     {
         Draw([&](SDL_Renderer* r) { DrawOptionsScreen(r, game, devices); });
     }
-
-    float W = 0.0f;
-    float cx = 0.0f;
 };
 
 TEST_P(GermanOptions, PageListFitsTheCanvas)
@@ -211,7 +175,7 @@ TEST_P(GermanOptions, AudioPageFitsWithEveryLanguage)
     DrawPage();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GermanOptions, testing::ValuesIn(GermanCases),
-                         [](const testing::TestParamInfo<GermanCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, GermanOptions, testing::ValuesIn(LayoutCases),
+                         [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 } // namespace
