@@ -54,6 +54,15 @@ FrameClock TicksWithoutSleep()
     return FrameClock{[] { return uint64_t(SDL_GetTicks()); }, [](uint32_t) {}};
 }
 
+// The exit fade-out is a 1.5-s wait for the ear, not work: the music stops first so that the
+// shutdown's own cost is what is measured.
+void SkipMusicFadeOut(App& app)
+{
+    if (app.audio.musicTrack) {
+        MIX_StopTrack(app.audio.musicTrack, 0);
+    }
+}
+
 constexpr SDL_InitFlags GameSubsystems = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMEPAD;
 
 // Where start-up finds Config.ini: the user storage is the preference folder on a desktop.
@@ -90,6 +99,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state)
             break;
         }
         RunFrame(app, clock);
+        SkipMusicFadeOut(app);
         ShutDown(app);
     }
     SDL_Quit();
@@ -113,6 +123,7 @@ void BM_ProgramToFirstFrame(benchmark::State& state)
             break;
         }
         RunFrame(app, clock);
+        SkipMusicFadeOut(app);
         ShutDown(app);
         SDL_Quit();
     }

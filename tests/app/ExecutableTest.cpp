@@ -40,12 +40,13 @@ TEST(Executable, RunsFramesAndQuitsCleanlyOnSigterm)
     ASSERT_FALSE(WaitFor(pid, std::chrono::milliseconds(1000), status)) << "exited early with " << status;
 
     kill(pid, SIGTERM);
-    const bool ended = WaitFor(pid, std::chrono::milliseconds(2000), status);
+    // The title music fades out for 1.5 s before the program ends.
+    const bool ended = WaitFor(pid, std::chrono::milliseconds(4000), status);
     if (!ended) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
     }
-    ASSERT_TRUE(ended) << "no shutdown within 2 s of SIGTERM";
+    ASSERT_TRUE(ended) << "no shutdown within 4 s of SIGTERM";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -1,0 +1,168 @@
+#include "audio/MusicPatterns.h"
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+
+#include "audio/AudioRuntime.h"
+#include "persist/IniValues.h"
+#include "persist/Storage.h"
+
+namespace {
+
+constexpr const char* MusicSection = "Music";
+constexpr const char* PatternPrefix = "Pattern.";
+constexpr int32_t FadeMaxMs = 5000;
+
+void ReadFade(const qorINI::qorINIStream& document, const char* key, int32_t& field)
+{
+    int32_t value = 0;
+    if (ParseInt(document.GetValue(MusicSection, key, std::to_string(field)), value)) {
+        field = std::clamp(value, 0, FadeMaxMs);
+    }
+}
+
+// Folder of the program joined with the relative file; empty for an unsafe file or no folder.
+std::string ResolvePatternPath(const std::string& file)
+{
+    const char* base = SDL_GetBasePath();
+    if (!IsSafeRelativePath(file) || !base || !*base) {
+        return {};
+    }
+    std::string path = base;
+    if (path.back() != '/' && path.back() != '\\') {
+        path += '/';
+    }
+    return path + file;
+}
+
+} // namespace
+
+void ReleaseMusicPatterns(MusicPlayer& player)
+{
+    for (MusicPattern& pattern : player.patterns) {
+        if (pattern.audio) {
+            MIX_DestroyAudio(pattern.audio);
+            pattern.audio = nullptr;
+        }
+    }
+    player.patterns.clear();
+    player.pendingPattern = nullptr;
+    player.currentName.clear();
+    player.nextName.clear();
+    player.lastPositionFrames = -1;
+    player.durationMs = 0;
+}
+
+bool LoadMusicPatterns(const qorINI::qorINIStream& document, AudioRuntime& audio)
+{
+    MusicPlayer& player = audio.musicPlayer;
+    ReleaseMusicPatterns(player);
+
+    std::string* const roles[] = {&audio.MenuPattern,          &audio.GameplayPattern,
+                                  &audio.WaterPattern,         &audio.GameOverPattern,
+                                  &audio.InvincibilityPattern, &audio.DualWeaponPattern};
+    const char* const roleKeys[] = {"MenuPattern",     "GameplayPattern",      "WaterPattern",
+                                    "GameOverPattern", "InvincibilityPattern", "DualWeaponPattern"};
+    for (size_t r = 0; r < std::size(roles); ++r) {
+        *roles[r] = document.GetValue(MusicSection, roleKeys[r], *roles[r]);
+    }
+    ReadFade(document, "FadeInMs", audio.FadeInMs);
+    ReadFade(document, "FadeOutMs", audio.FadeOutMs);
+
+    const std::string prefix = PatternPrefix;
+    for (const qorINI::qorINISection& section : document.sections) {
+        if (section.name == "QI_Global" || section.name.rfind(prefix, 0) != 0) {
+            continue;
+        }
+        const std::string name = document.GetValue(section.name, "PatternName", section.name.substr(prefix.size()));
+        if (name.empty()) {
+            continue;
+        }
+        if (player.FindPattern(name)) {
+            SDL_Log("Duplicate music pattern name '%s' in section '%s'; ignoring duplicate", name.c_str(),
+                    section.name.c_str());
+            continue;
+        }
+        if (!ParseBool(document.GetValue(section.name, "Enabled", "1"), true)) {
+            continue;
+        }
+        const std::string file = document.GetValue(section.name, "FileName", "");
+        if (file.empty()) {
+            continue;
+        }
+        MusicPattern pattern;
+        pattern.PatternName = name;
+        pattern.NextPatternName = document.GetValue(section.name, "NextPatternName", name);
+        pattern.resolvedPath = ResolvePatternPath(file);
+        if (pattern.resolvedPath.empty()) {
+            SDL_Log("Music pattern '%s' has unsafe FileName '%s'; skipping", name.c_str(), file.c_str());
+            continue;
+        }
+        // Decoded while it plays: a long menu piece costs no start-up time.
+        pattern.audio = MIX_LoadAudio(audio.mixer, pattern.resolvedPath.c_str(), false);
+        if (!pattern.audio) {
+            SDL_Log("MIX_LoadAudio failed for pattern '%s' (configured='%s', resolved='%s'): %s", name.c_str(),
+                    file.c_str(), pattern.resolvedPath.c_str(), SDL_GetError());
+            continue;
+        }
+        player.patterns.push_back(std::move(pattern));
+    }
+    if (player.patterns.empty()) {
+        return false;
+    }
+
+    FixPatternReference(audio, audio.MenuPattern, roleKeys[0], player.patterns.front().PatternName);
+    FixPatternReference(audio, audio.GameplayPattern, roleKeys[1], audio.MenuPattern);
+    for (size_t r = 2; r < std::size(roles); ++r) {
+        FixPatternReference(audio, *roles[r], roleKeys[r], audio.GameplayPattern);
+    }
+    for (MusicPattern& pattern : player.patterns) {
+        if (pattern.NextPatternName.empty() || !player.FindPattern(pattern.NextPatternName)) {
+            SDL_Log("Music pattern '%s' has missing NextPatternName '%s'; using self loop",
+                    pattern.PatternName.c_str(), pattern.NextPatternName.c_str());
+            pattern.NextPatternName = pattern.PatternName;
+        }
+    }
+    return true;
+}
+
+void FixPatternReference(AudioRuntime& audio, std::string& role, const char* keyName, const std::string& fallback)
+{
+    if (!role.empty() && audio.musicPlayer.FindPattern(role)) {
+        return;
+    }
+    SDL_Log("Music pattern '%s' points to missing pattern '%s'; using '%s' instead", keyName, role.c_str(),
+            fallback.c_str());
+    role = fallback;
+}
+
+void BuildDefaultMusicPatterns(qorINI::qorINIStream& document)
+{
+    const char* const music[][2] = {
+        {"MenuPattern", "MENU"},
+        {"GameplayPattern", "GAMEPLAY"},
+        {"WaterPattern", "WATER"},
+        {"GameOverPattern", "GAMEOVER"},
+        {"InvincibilityPattern", "INVINCIBILITY"},
+        {"DualWeaponPattern", "DUALWEAPON"},
+        {"FadeInMs", "350"},
+        {"FadeOutMs", "1500"},
+    };
+    for (const auto& [key, value] : music) {
+        document.SetValue(MusicSection, key, value, false);
+    }
+    const char* const patterns[][2] = {
+        {"MENU", "Music/MenuCredits.ogg"},
+        {"GAMEPLAY", "Music/Gameplay.ogg"},
+        {"WATER", "Music/Water.ogg"},
+        {"GAMEOVER", "Music/GameOver.ogg"},
+        {"INVINCIBILITY", "Music/Invincibility.ogg"},
+        {"DUALWEAPON", "Music/DualWeapon.ogg"},
+    };
+    for (const auto& [name, file] : patterns) {
+        const std::string section = std::string(PatternPrefix) + name;
+        document.SetValue(section, "FileName", file, false);
+        document.SetValue(section, "NextPatternName", name, false);
+    }
+}

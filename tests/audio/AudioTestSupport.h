@@ -1,0 +1,135 @@
+#pragma once
+// Audio fixtures: a started runtime on SDL's dummy or disk driver, captured log lines, patterns
+// made of plain sine waves whose loudness is easy to read back.
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "audio/Audio.h"
+#include "audio/AudioRuntime.h"
+#include "audio/MusicPatterns.h"
+
+// Every SDL log line while it lives.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        SDL_GetLogOutputFunction(&previous_, &previousData_);
+        SDL_SetLogOutputFunction(&LogCapture::Take, this);
+    }
+    ~LogCapture() { SDL_SetLogOutputFunction(previous_, previousData_); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // Lines that contain the text.
+    int Count(const std::string& text) const
+    {
+        int n = 0;
+        for (const std::string& line : lines) {
+            n += line.find(text) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
+    std::vector<std::string> lines;
+
+private:
+    static void Take(void* self, int, SDL_LogPriority, const char* message)
+    {
+        static_cast<LogCapture*>(self)->lines.emplace_back(message);
+    }
+    SDL_LogOutputFunction previous_ = nullptr;
+    void* previousData_ = nullptr;
+};
+
+// The audio driver for one fixture, as hints over the environment (SDL reads its own copy): set
+// before SDL's audio starts, reset afterwards.
+class AudioDriverChoice {
+public:
+    explicit AudioDriverChoice(const char* driver, const char* dummyTimescale = nullptr)
+    {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, driver, SDL_HINT_OVERRIDE);
+        if (dummyTimescale) {
+            SDL_SetHintWithPriority(SDL_HINT_AUDIO_DUMMY_TIMESCALE, dummyTimescale, SDL_HINT_OVERRIDE);
+        }
+    }
+    ~AudioDriverChoice()
+    {
+        SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
+        SDL_ResetHint(SDL_HINT_AUDIO_DUMMY_TIMESCALE);
+    }
+};
+
+// A runtime started by InitAudio on the chosen driver, shut down at the end without a fade.
+class StartedAudio : public testing::Test {
+protected:
+    explicit StartedAudio(const char* driver = "dummy", const char* dummyTimescale = nullptr)
+        : driver_(driver, dummyTimescale)
+    {
+    }
+    void SetUp() override { ASSERT_TRUE(InitAudio(game, audio)) << SDL_GetError(); }
+    void TearDown() override { ShutdownAudio(audio, false); }
+
+    // Replaces the loaded patterns with endless sine waves of these names, each its own successor.
+    void UseSinePatterns(std::initializer_list<const char*> names, float amplitude = 0.8f, int64_t ms = 400)
+    {
+        ReleaseMusicPatterns(audio.musicPlayer);
+        int hz = 220;
+        for (const char* name : names) {
+            MusicPattern pattern;
+            pattern.PatternName = name;
+            pattern.NextPatternName = name;
+            pattern.audio = MIX_CreateSineWaveAudio(audio.mixer, hz, amplitude, ms);
+            ASSERT_NE(pattern.audio, nullptr) << SDL_GetError();
+            audio.musicPlayer.patterns.push_back(pattern);
+            hz += 110;
+        }
+    }
+    // Sets all six roles at once.
+    void SetRoles(const char* menu, const char* play, const char* water, const char* gameOver, const char* invincible,
+                  const char* dual)
+    {
+        audio.MenuPattern = menu;
+        audio.GameplayPattern = play;
+        audio.WaterPattern = water;
+        audio.GameOverPattern = gameOver;
+        audio.InvincibilityPattern = invincible;
+        audio.DualWeaponPattern = dual;
+    }
+    // Updates every millisecond until the condition holds or the time is up; true when it held.
+    template <typename Condition>
+    bool UpdateUntil(Condition condition, uint64_t timeoutMs)
+    {
+        const uint64_t start = SDL_GetTicks();
+        while (SDL_GetTicks() - start < timeoutMs) {
+            UpdateMusic(game, audio);
+            if (condition()) {
+                return true;
+            }
+            SDL_Delay(1);
+        }
+        return false;
+    }
+    void Updates(uint64_t ms)
+    {
+        UpdateUntil([] { return false; }, ms);
+    }
+
+    AudioDriverChoice driver_;
+    Game game;
+    AudioRuntime audio;
+};
+
+// The shipped data beside the test programs.
+inline std::filesystem::path ProgramFolder()
+{
+    const char* base = SDL_GetBasePath();
+    return base ? std::filesystem::path(base) : std::filesystem::path();
+}

@@ -1,0 +1,163 @@
+// The built game with SDL's disk driver: the title music is heard, and without its music files
+// the game still runs, silent, and ends cleanly.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct ProgramRun {
+    bool ended = false;
+    int status = -1;
+    std::string log;         // standard error
+    std::vector<int16_t> heard; // the disk driver's samples, channels interleaved
+};
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs the executable for a while with the disk driver, then asks it to quit.
+ProgramRun RunProgram(const std::filesystem::path& executable, const std::filesystem::path& scratch,
+               std::chrono::milliseconds runFor)
+{
+    const std::filesystem::path recording = scratch / "heard.raw";
+    const std::filesystem::path errors = scratch / "stderr.txt";
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::string_view(*entry).rfind("SDL_AUDIO_", 0) != 0) {
+            environment.emplace_back(*entry);
+        }
+    }
+    environment.emplace_back("SDL_AUDIO_DRIVER=disk");
+    environment.emplace_back("SDL_AUDIO_DISK_OUTPUT_FILE=" + recording.string());
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string program = executable.string();
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid = 0;
+    ProgramRun run;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return run;
+    }
+    std::this_thread::sleep_for(runFor);
+    kill(pid, SIGTERM);
+    // The music fades out for 1.5 s before the program ends.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!run.ended && std::chrono::steady_clock::now() < deadline) {
+        run.ended = waitpid(pid, &run.status, WNOHANG) == pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!run.ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &run.status, 0);
+    }
+    run.log = ReadAll(errors);
+    const std::string bytes = ReadAll(recording);
+    run.heard.resize(bytes.size() / 2);
+    std::memcpy(run.heard.data(), bytes.data(), run.heard.size() * 2);
+    return run;
+}
+
+int16_t Peak(const std::vector<int16_t>& s, size_t from, size_t to)
+{
+    int peak = 0;
+    for (size_t i = from; i < to && i < s.size(); ++i) {
+        peak = std::max(peak, std::abs(int(s[i])));
+    }
+    return int16_t(std::min(peak, 32767));
+}
+
+class ProgramAudio : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-program-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        scratch = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    }
+    std::filesystem::path scratch;
+};
+
+TEST_F(ProgramAudio, TitleMusicPlaysFromTheStartAndFadesOutAtExit)
+{
+    const ProgramRun run = RunProgram(VQ_GAME_EXECUTABLE, scratch, std::chrono::milliseconds(1500));
+    ASSERT_TRUE(run.ended);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0);
+    EXPECT_EQ(run.log.find("using built-in defaults"), std::string::npos) << run.log;
+    const size_t second = 44100 * 2;
+    ASSERT_GT(run.heard.size(), second * 2) << run.log;
+    EXPECT_GT(Peak(run.heard, 0, second), 1500) << "the menu music within the first second";
+    // The last 50 ms before the device closed are the end of the fade.
+    EXPECT_LT(Peak(run.heard, run.heard.size() - 4410, run.heard.size()), 800);
+}
+
+TEST_F(ProgramAudio, WithoutMusicFilesTheGameRunsSilentAndEndsCleanly)
+{
+    const std::filesystem::path copy = scratch / "velmora-quell";
+    std::filesystem::copy_file(VQ_GAME_EXECUTABLE, copy);
+    const ProgramRun run = RunProgram(copy, scratch, std::chrono::milliseconds(800));
+    ASSERT_TRUE(run.ended);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0);
+    EXPECT_NE(run.log.find("Music pattern config 'Music/MusicPatterns.ini' could not be loaded or contains no valid "
+                           "tracks; using built-in defaults"),
+              std::string::npos)
+        << run.log;
+    EXPECT_NE(run.log.find("Failed to initialize built-in default music patterns"), std::string::npos);
+    EXPECT_EQ(run.log.find("Music runtime unavailable"), std::string::npos) << "effects still work";
+    EXPECT_EQ(Peak(run.heard, 0, run.heard.size()), 0);
+}
+
+TEST_F(ProgramAudio, WithoutThePatternFileTheBuiltInSetPlaysTheShippedFiles)
+{
+    const std::filesystem::path shipped = std::filesystem::path(VQ_GAME_EXECUTABLE).parent_path() / "Music";
+    std::filesystem::create_directories(scratch / "Music");
+    for (const char* name : {"MenuCredits", "Gameplay", "Water", "GameOver", "Invincibility", "DualWeapon"}) {
+        const std::string file = std::string(name) + ".ogg";
+        std::filesystem::copy_file(shipped / file, scratch / "Music" / file);
+    }
+    const std::filesystem::path copy = scratch / "velmora-quell";
+    std::filesystem::copy_file(VQ_GAME_EXECUTABLE, copy);
+    const ProgramRun run = RunProgram(copy, scratch, std::chrono::milliseconds(1200));
+    ASSERT_TRUE(run.ended);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0);
+    EXPECT_NE(run.log.find("using built-in defaults"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("Initialized music runtime with built-in default patterns"), std::string::npos) << run.log;
+    EXPECT_GT(Peak(run.heard, 0, 44100 * 2), 1500) << "the menu music";
+}
+
+} // namespace
