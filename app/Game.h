@@ -132,6 +132,7 @@ struct Game {
     bool HasRunState = false;
     bool savePending = false;
     float saveDelay = 0.0f;
+    bool saveKeepBackup = false; // the stored save could not be read: the next write keeps it as .bak
     bool resetFrameTimer = false;
 
     // Display lists

@@ -2,6 +2,7 @@
 // The road of the crowded late-stage benchmarks: the same lists every time they are built.
 #include "app/Game.h"
 #include "game/Road.h"
+#include "app/LogicalCanvas.h"
 #include "game/Run.h"
 
 // Adds 40 enemies, 20 obstacles, 8 pickups, 180 shots and 150 explosions to the run.
@@ -49,4 +50,24 @@ inline void FillCrowdedRoad(Game& game)
                      MakePackedColor(255, 200, 100, 230));
         game.Explosions.back().Age = float(i % 10) * 0.04f;
     }
+}
+
+inline constexpr int32_t CrowdedStage = 30;
+
+// A late-stage road full of everything, the same every time it is built.
+inline void BuildCrowdedRun(Game& game)
+{
+    LogicalWidth = 1280;
+    game.rng.seed(4242);
+    StartNewRun(game);
+    game.Stage = CrowdedStage;
+    game.PreviousStage = CrowdedStage - 1;
+    game.GameTime = float(CrowdedStage - 1) * 26.0f + 5.0f;
+    game.CurrentScrollSpeed = StageScrollSpeed(CrowdedStage);
+    game.InvincibilityPowerTimer = 5.0f;
+    game.DualWeaponPowerTimer = 5.0f;
+    game.SpawnTimer = 0.0f;
+    game.ItemSpawnTimer = 0.0f;
+    game.ObstacleSpawnTimer = 0.0f;
+    FillCrowdedRoad(game);
 }

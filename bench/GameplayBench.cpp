@@ -12,26 +12,6 @@
 
 namespace {
 
-constexpr int32_t CrowdedStage = 30;
-
-// A late-stage road full of everything, the same every time it is built.
-void BuildCrowdedRun(Game& game)
-{
-    LogicalWidth = 1280;
-    game.rng.seed(4242);
-    StartNewRun(game);
-    game.Stage = CrowdedStage;
-    game.PreviousStage = CrowdedStage - 1;
-    game.GameTime = float(CrowdedStage - 1) * 26.0f + 5.0f;
-    game.CurrentScrollSpeed = StageScrollSpeed(CrowdedStage);
-    game.InvincibilityPowerTimer = 5.0f;
-    game.DualWeaponPowerTimer = 5.0f;
-    game.SpawnTimer = 0.0f;
-    game.ItemSpawnTimer = 0.0f;
-    game.ObstacleSpawnTimer = 0.0f;
-    FillCrowdedRoad(game);
-}
-
 // One frame from the same crowded state each time; only the update is timed.
 void BM_UpdateGameplayCrowdedLateStage(benchmark::State& state)
 {

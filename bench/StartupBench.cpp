@@ -2,51 +2,15 @@
 
 #include <SDL3/SDL.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "app/App.h"
 #include "persist/OptionsFile.h"
 #include "persist/Storage.h"
 
+#include "HeadlessHome.h"
+
 namespace {
-
-// Start-up may read and write the user's storage: it goes to a folder of its own, removed at exit.
-struct HeadlessHome {
-    std::filesystem::path folder;
-    HeadlessHome()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) {
-            folder = pattern;
-        }
-    }
-    ~HeadlessHome()
-    {
-        std::error_code ignored;
-        if (!folder.empty()) {
-            std::filesystem::remove_all(folder, ignored);
-        }
-    }
-};
-
-void UseHeadlessHome()
-{
-    static const HeadlessHome home;
-    if (!home.folder.empty()) {
-        setenv("HOME", home.folder.c_str(), 1);
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
-            std::filesystem::create_directories(home.folder / name);
-            setenv(name, (home.folder / name).c_str(), 1);
-        }
-    }
-    // In the environment, since SDL_Quit forgets hints.
-    setenv("SDL_VIDEO_DRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_AUDIO_DRIVER", "dummy", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-}
 
 // Real ticks; the frame cap's sleep comes after the present and is left out.
 FrameClock TicksWithoutSleep()

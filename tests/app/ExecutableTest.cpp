@@ -11,23 +11,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "ChildProcess.h"
+
 extern char** environ;
 
 namespace {
-
-// Waits up to timeout for the child; returns true with its status when it ended.
-bool WaitFor(pid_t pid, std::chrono::milliseconds timeout, int& status)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
 
 TEST(Executable, RunsFramesAndQuitsCleanlyOnSigterm)
 {
