@@ -148,6 +148,7 @@ struct Game {
     std::vector<Obstacle> Obstacles;
     std::vector<Pickup> Items;
     std::vector<Explosion> Explosions;
+    std::vector<EnemySnapshot> enemySnapshot; // the enemy step's scratch list, kept for its room
 
     // Sound requests and random engine
     SfxId sfxQueue[SfxQueueCapacity] = {};

@@ -11,12 +11,10 @@
 #include "app/MenuList.h"
 #include "app/MenuRows.h"
 #include "app/ScreenText.h"
-#include "gfx/Primitives.h"
 #include "gfx/Text.h"
 
 namespace {
 
-constexpr PackedColor BackgroundColor = MakePackedColor(0, 0, 0, 255);
 constexpr PackedColor FirstWordColor = MakePackedColor(55, 130, 255, 255);
 constexpr PackedColor SecondWordColor = MakePackedColor(245, 160, 50, 255);
 constexpr PackedColor VersionColor = MakePackedColor(145, 145, 145, 255);
@@ -75,7 +73,8 @@ void DrawMainMenu(SDL_Renderer* renderer, const Game& game)
 {
     const float width = float(LogicalWidth);
     const float cx = width * 0.5f;
-    FillRect(renderer, 0.0f, 0.0f, width, float(LogicalHeight), BackgroundColor);
+    // The background is the black the frame loop has just cleared the canvas to: a fill of the
+    // whole canvas over it would change no pixel and cost as much as the clear.
 
     const uint32_t count = MainMenuItemCount(game);
     const float blockHeight = float(count - 1) * ItemPitch + ItemHeight;

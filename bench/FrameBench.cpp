@@ -15,6 +15,7 @@
 #include "gfx/SpriteAtlas.h"
 #include "tools/Offscreen.h"
 
+#include "AllocationCount.h"
 #include "CrowdedRoad.h"
 
 namespace {
@@ -69,7 +70,8 @@ void EmptyFrame(SDL_Renderer* renderer)
 }
 
 // Each iteration times an empty frame and a whole crowded frame from the same state; the reported
-// time is the whole frame's, and "ratio" says how many empty frames it costs.
+// time is the whole frame's, "ratio" says how many empty frames it costs and "allocations" how many
+// heap allocations the frame (update, draw, present) made, after a first frame has sized the buffers.
 void BM_CrowdedLateStageFrame(benchmark::State& state)
 {
     FrameCanvas canvas;
@@ -81,6 +83,11 @@ void BM_CrowdedLateStageFrame(benchmark::State& state)
     const GameplayInput input{false, true, true, false};
     double emptyTotal = 0.0;
     double frameTotal = 0.0;
+    uint64_t frameAllocations = 0;
+    BuildCrowdedLateStage(game);
+    UpdateGameplay(game, FrameSeconds, input);
+    DrawGameplay(canvas.renderer, game);
+    SDL_RenderPresent(canvas.renderer);
     for (auto _ : state) {
         BuildCrowdedLateStage(game);
 
@@ -88,6 +95,7 @@ void BM_CrowdedLateStageFrame(benchmark::State& state)
         EmptyFrame(canvas.renderer);
         emptyTotal += Seconds(std::chrono::steady_clock::now() - start);
 
+        const uint64_t allocationsBefore = AllocationsSoFar();
         start = std::chrono::steady_clock::now();
         UpdateGameplay(game, FrameSeconds, input);
         SDL_SetRenderDrawColor(canvas.renderer, 0, 0, 0, 255);
@@ -95,6 +103,7 @@ void BM_CrowdedLateStageFrame(benchmark::State& state)
         DrawGameplay(canvas.renderer, game);
         SDL_RenderPresent(canvas.renderer);
         const double frame = Seconds(std::chrono::steady_clock::now() - start);
+        frameAllocations += AllocationsSoFar() - allocationsBefore;
         frameTotal += frame;
         state.SetIterationTime(frame);
     }
@@ -102,6 +111,7 @@ void BM_CrowdedLateStageFrame(benchmark::State& state)
     state.counters["empty_us"] = emptyTotal / iterations * 1e6;
     state.counters["frame_us"] = frameTotal / iterations * 1e6;
     state.counters["ratio"] = emptyTotal > 0.0 ? frameTotal / emptyTotal : 0.0;
+    state.counters["allocations"] = double(frameAllocations) / iterations;
     state.counters["entities"] = double(game.Enemies.size() + game.Obstacles.size() + game.Items.size() +
                                         game.Bullets.size() + game.EnemyBullets.size() + game.Explosions.size());
 }

@@ -1,11 +1,18 @@
 // Load and Save of INI files of about 250 B, 6 KB and 5 MB, in bytes per second of file.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <malloc.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <ini.h>
 
 #include "ini/IniDocument.h"
 #include "ini/IniReader.h"
@@ -84,10 +91,37 @@ std::string PrepareFile(size_t targetBytes, qorINIEncoding encoding)
     return path;
 }
 
+// While it lives, freed memory stays with the process and large blocks come from the heap, so that
+// a load benchmark measures the parser rather than whether the last iteration's pages went back to
+// the system. The thresholds go back to glibc's start values afterwards.
+class SteadyHeap {
+public:
+    SteadyHeap()
+    {
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+    }
+    ~SteadyHeap()
+    {
+        mallopt(M_MMAP_THRESHOLD, DefaultThresholdBytes);
+        mallopt(M_TRIM_THRESHOLD, DefaultThresholdBytes);
+    }
+    SteadyHeap(const SteadyHeap&) = delete;
+    SteadyHeap& operator=(const SteadyHeap&) = delete;
+
+private:
+    static constexpr int DefaultThresholdBytes = 128 * 1024;
+};
+
 void BM_Load(benchmark::State& state, size_t targetBytes, qorINIEncoding encoding)
 {
+    const SteadyHeap steady;
     const std::string path = PrepareFile(targetBytes, encoding);
     const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(path));
+    {
+        qorINIStream warmUp; // the heap's pages are in use once before the timing starts
+        warmUp.Load(path);
+    }
     for (auto _ : state) {
         qorINIStream document;
         if (!document.Load(path)) {
@@ -116,9 +150,101 @@ void BM_Save(benchmark::State& state, size_t targetBytes, qorINIEncoding encodin
     state.counters["file_bytes"] = static_cast<double>(fileBytes);
 }
 
+// What the reference parser's side keeps of a file: every section with every key and value.
+struct ReferenceDocument {
+    struct Section {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> entries;
+    };
+    std::vector<Section> sections;
+    std::unordered_map<std::string, size_t> sectionByName;
+};
+
+int StoreReferenceEntry(void* user, const char* section, const char* name, const char* value)
+{
+    auto& document = *static_cast<ReferenceDocument*>(user);
+    if (document.sections.empty() || document.sections.back().name != section) {
+        const auto [found, added] = document.sectionByName.try_emplace(section, document.sections.size());
+        if (added) {
+            document.sections.push_back({section, {}});
+        }
+        if (found->second != document.sections.size() - 1) {
+            std::swap(document.sections[found->second], document.sections.back()); // keep the current one last
+            document.sectionByName[document.sections[found->second].name] = found->second;
+            found->second = document.sections.size() - 1;
+        }
+    }
+    document.sections.back().entries.emplace_back(name, value);
+    return 1;
+}
+
+// The same file through the reference parser, in the same process: what Load is measured against.
+void BM_LoadReference(benchmark::State& state, size_t targetBytes)
+{
+    const SteadyHeap steady;
+    const std::string path = PrepareFile(targetBytes, Utf8);
+    const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(path));
+    {
+        ReferenceDocument warmUp; // the heap's pages are in use once before the timing starts
+        ini_parse(path.c_str(), StoreReferenceEntry, &warmUp);
+    }
+    for (auto _ : state) {
+        ReferenceDocument document;
+        if (ini_parse(path.c_str(), StoreReferenceEntry, &document) < 0) {
+            state.SkipWithError("ini_parse failed");
+            break;
+        }
+        benchmark::DoNotOptimize(document.sections.data());
+    }
+    state.SetBytesProcessed(state.iterations() * fileBytes);
+    state.counters["file_bytes"] = static_cast<double>(fileBytes);
+}
+
+// Load and the reference parser on the same file, alternating in every iteration, so that a busy
+// machine slows both alike: "throughput_ratio" is Load's throughput over the reference's (above 1:
+// Load is faster). The reported time is Load's.
+void BM_LoadAgainstReference(benchmark::State& state, size_t targetBytes)
+{
+    const SteadyHeap steady;
+    const std::string path = PrepareFile(targetBytes, Utf8);
+    const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(path));
+    const auto seconds = [](auto start) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double loadTotal = 0.0;
+    double referenceTotal = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        {
+            qorINIStream document;
+            if (!document.Load(path)) {
+                state.SkipWithError("Load failed");
+                break;
+            }
+            benchmark::DoNotOptimize(document.sections.data());
+        }
+        const double load = seconds(start);
+        start = std::chrono::steady_clock::now();
+        {
+            ReferenceDocument document;
+            if (ini_parse(path.c_str(), StoreReferenceEntry, &document) < 0) {
+                state.SkipWithError("ini_parse failed");
+                break;
+            }
+            benchmark::DoNotOptimize(document.sections.data());
+        }
+        referenceTotal += seconds(start);
+        loadTotal += load;
+        state.SetIterationTime(load);
+    }
+    state.SetBytesProcessed(state.iterations() * fileBytes);
+    state.counters["throughput_ratio"] = loadTotal > 0.0 ? referenceTotal / loadTotal : 0.0;
+}
+
 // The same work without the file system: LoadFromMemory and SaveToMemory.
 void BM_LoadFromMemory(benchmark::State& state, size_t targetBytes)
 {
+    const SteadyHeap steady;
     const std::string bytes = SaveToMemory(
         [&] {
             qorINIStream document;
@@ -158,6 +284,8 @@ BENCHMARK_CAPTURE(BM_SaveToMemory, Large, LargeBytes)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_Load, Small_Utf8, SmallBytes, Utf8)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Load, Medium_Utf8, MediumBytes, Utf8)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Load, Large_Utf8, LargeBytes, Utf8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadReference, Large_Utf8, LargeBytes)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadAgainstReference, Large_Utf8, LargeBytes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Load, Large_Utf16LE, LargeBytes, Utf16LE)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Save, Small_Utf8, SmallBytes, Utf8)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Save, Medium_Utf8, MediumBytes, Utf8)->UseRealTime();

@@ -87,3 +87,11 @@ struct Explosion {
     float MaxRadius = 20.0f;
     PackedColor Color = MakePackedColor(255, 220, 100, 220);
 };
+
+// Not saved: what the enemy step's lane decisions and spacing see of an enemy, its state when the
+// step began.
+struct EnemySnapshot {
+    int32_t lane = 0;
+    float y = 0.0f;
+    float radius = 0.0f;
+};

@@ -46,13 +46,6 @@ constexpr int32_t StocksMax = 5;
 constexpr int32_t StocksPerStages = 5;
 constexpr float SaveEverySeconds = 0.8f;
 
-// What the lane decisions and the spacing see of an enemy: its state when the enemy step began.
-struct EnemySnapshot {
-    int32_t lane;
-    float y;
-    float radius;
-};
-
 // Scroll speed of this frame and its share of the base speed.
 struct Scroll {
     float speed;      // px/s
@@ -276,8 +269,9 @@ void FireEnemyShots(Game& game, size_t index)
 
 void UpdateEnemies(Game& game, Scroll scroll, float dt)
 {
-    std::vector<EnemySnapshot> snapshot;
-    snapshot.reserve(game.Enemies.size());
+    // Kept in the Game record, so that its room is reused from frame to frame.
+    std::vector<EnemySnapshot>& snapshot = game.enemySnapshot;
+    snapshot.clear();
     for (const Enemy& e : game.Enemies) {
         snapshot.push_back(EnemySnapshot{e.Lane, e.Y, e.Radius});
     }

@@ -10,6 +10,7 @@
 #include "app/LogicalCanvas.h"
 #include "game/Road.h"
 #include "game/Run.h"
+#include "gfx/DrawBatches.h"
 #include "gfx/HudDraw.h"
 #include "gfx/PackedColor.h"
 #include "gfx/Primitives.h"
@@ -155,12 +156,13 @@ void DrawObstacles(SDL_Renderer* renderer, const Game& game)
 void DrawShots(SDL_Renderer* renderer, const Game& game)
 {
     const int unit = PixelUnit(renderer);
-    ShotBatch shots = MakeShotBatch(renderer, unit, true, PlayerShotOuter, PlayerShotInner);
+    ShotBatch& shots = DrawBatches.shots;
+    BeginShotBatch(shots, renderer, unit, true, PlayerShotOuter, PlayerShotInner);
     for (const PlayerBullet& b : game.Bullets) {
         BatchShot(shots, b.X, b.Y);
     }
     FlushShots(shots);
-    shots = MakeShotBatch(renderer, unit, false, EnemyShotOuter, EnemyShotInner);
+    BeginShotBatch(shots, renderer, unit, false, EnemyShotOuter, EnemyShotInner);
     for (const EnemyBullet& b : game.EnemyBullets) {
         BatchShot(shots, b.X, b.Y);
     }
@@ -240,7 +242,8 @@ void DrawShockWave(RectBatch& batch, const Game& game)
 
 void DrawGameplay(SDL_Renderer* renderer, const Game& game)
 {
-    RectBatch batch = MakeRectBatch(renderer);
+    RectBatch& batch = DrawBatches.frame;
+    BeginRectBatch(batch, renderer);
     DrawBackground(renderer, game);
     DrawRoadMarkings(batch, game);
     DrawPickups(renderer, game);

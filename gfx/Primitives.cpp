@@ -13,11 +13,22 @@ void SetDrawColor(SDL_Renderer* renderer, PackedColor color)
     SDL_SetRenderDrawColor(renderer, PackedRed(color), PackedGreen(color), PackedBlue(color), PackedAlpha(color));
 }
 
-void FillRect(SDL_Renderer* renderer, float x, float y, float w, float h, PackedColor color)
+void FillRects(SDL_Renderer* renderer, const SDL_FRect* rects, int count, PackedColor color)
 {
     SetDrawColor(renderer, color);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    const bool unblended = PackedAlpha(color) == 255 && SDL_GetRenderDrawBlendMode(renderer, &mode) &&
+                           mode == SDL_BLENDMODE_BLEND && SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRects(renderer, rects, count);
+    if (unblended) {
+        SDL_SetRenderDrawBlendMode(renderer, mode);
+    }
+}
+
+void FillRect(SDL_Renderer* renderer, float x, float y, float w, float h, PackedColor color)
+{
     const SDL_FRect rect{x, y, w, h};
-    SDL_RenderFillRect(renderer, &rect);
+    FillRects(renderer, &rect, 1, color);
 }
 
 float SnapToUnit(float value, int unit)

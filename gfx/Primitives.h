@@ -2,9 +2,14 @@
 #include "gfx/PackedColor.h"
 
 struct SDL_Renderer;
+struct SDL_FRect;
 
 // Sets the renderer's draw colour to the four bytes of the colour.
 void SetDrawColor(SDL_Renderer* renderer, PackedColor color);
+
+// SDL_RenderFillRects of the rectangles in the colour. An opaque colour under alpha blending is
+// filled with blending off: the pixels are the same and the renderer's plain fill is far cheaper.
+void FillRects(SDL_Renderer* renderer, const SDL_FRect* rects, int count, PackedColor color);
 
 // Fills {x, y, w, h} exactly as given, in the colour.
 void FillRect(SDL_Renderer* renderer, float x, float y, float w, float h, PackedColor color);

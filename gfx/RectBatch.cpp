@@ -48,12 +48,23 @@ RowRange VisibleRows(SDL_Renderer* renderer)
 
 } // namespace
 
+constexpr size_t TypicalFrameRects = 1024;
+
 RectBatch MakeRectBatch(SDL_Renderer* renderer)
 {
     RectBatch batch;
-    batch.renderer = renderer;
-    batch.rects.reserve(1024);
+    BeginRectBatch(batch, renderer);
     return batch;
+}
+
+void BeginRectBatch(RectBatch& batch, SDL_Renderer* renderer)
+{
+    batch.renderer = renderer;
+    batch.color = 0;
+    batch.rects.clear();
+    if (batch.rects.capacity() < TypicalFrameRects) {
+        batch.rects.reserve(TypicalFrameRects);
+    }
 }
 
 void BatchRect(RectBatch& batch, float x, float y, float w, float h, PackedColor color)
@@ -70,8 +81,7 @@ void FlushRects(RectBatch& batch)
     if (batch.rects.empty()) {
         return;
     }
-    SetDrawColor(batch.renderer, batch.color);
-    SDL_RenderFillRects(batch.renderer, batch.rects.data(), int(batch.rects.size()));
+    FillRects(batch.renderer, batch.rects.data(), int(batch.rects.size()), batch.color);
     batch.rects.clear();
 }
 

@@ -19,6 +19,10 @@ struct RectBatch {
 // A batch for the renderer with room reserved for a typical frame.
 RectBatch MakeRectBatch(SDL_Renderer* renderer);
 
+// Makes the batch an empty one for the renderer, keeping its room (reserving a typical frame's
+// once), so that a batch kept from frame to frame allocates nothing.
+void BeginRectBatch(RectBatch& batch, SDL_Renderer* renderer);
+
 // Queues {x, y, w, h} exactly as given; a different colour first sends what is queued.
 void BatchRect(RectBatch& batch, float x, float y, float w, float h, PackedColor color);
 

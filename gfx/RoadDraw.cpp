@@ -7,10 +7,12 @@
 
 #include "app/Game.h"
 #include "app/LogicalCanvas.h"
+#include "gfx/DrawBatches.h"
 #include "gfx/PackedColor.h"
 #include "gfx/RectBatch.h"
 #include "gfx/SpriteAtlas.h"
 #include "gfx/SpriteDraw.h"
+#include "gfx/PreparedArt.h"
 
 namespace {
 
@@ -90,32 +92,69 @@ void DrawTiled(SDL_Renderer* renderer, SpriteId sprite, float x, float y, float 
     const int tw = WholeAtLeastOne(cell.w * scale);
     const int th = WholeAtLeastOne(cell.h * scale);
 
+    SDL_BlendMode atlasBlend = SDL_BLENDMODE_BLEND;
+    const bool plainCopy = IsOpaqueTile(sprite) && SDL_GetTextureBlendMode(SpriteAtlas.texture, &atlasBlend);
+    if (plainCopy) {
+        SDL_SetTextureBlendMode(SpriteAtlas.texture, SDL_BLENDMODE_NONE);
+    }
+    // At 1:1 the tiles that the clip leaves whole come from the prepared row in one unscaled copy
+    // per row; tiles the clip cuts are still copied one by one, as the renderer rounds a cut
+    // scaled copy its own way.
+    const PreparedTileRow* row = plainCopy && DrawsOneToOne(renderer)
+                                     ? PreparedTileRowFor(renderer, sprite, tw, th, clip.w / tw + 1)
+                                     : nullptr;
+
     const bool clipWasOn = SDL_RenderClipEnabled(renderer);
     SDL_Rect savedClip{0, 0, 0, 0};
     if (clipWasOn) {
         SDL_GetRenderClipRect(renderer, &savedClip);
     }
     SDL_SetRenderClipRect(renderer, &clip);
-    SDL_BlendMode atlasBlend = SDL_BLENDMODE_BLEND;
-    const bool plainCopy = IsOpaqueTile(sprite) && SDL_GetTextureBlendMode(SpriteAtlas.texture, &atlasBlend);
-    if (plainCopy) {
-        SDL_SetTextureBlendMode(SpriteAtlas.texture, SDL_BLENDMODE_NONE);
-    }
 
+    // Whole tiles must also lie inside the viewport, which clips as well.
+    SDL_Rect viewport{0, 0, 0, 0};
+    SDL_Rect whole{0, 0, 0, 0};
+    if (row && !(SDL_GetRenderViewport(renderer, &viewport) && SDL_GetRectIntersection(&clip, &viewport, &whole))) {
+        row = nullptr;
+    }
+    const int wholeLeft = whole.x;
+    const int wholeRight = whole.x + whole.w;
+    const int wholeTop = whole.y;
+    const int wholeBottom = whole.y + whole.h;
+
+    const auto copyTile = [&](int tx, int ty) {
+        const SDL_FRect to{float(tx), float(ty), float(tw), float(th + 1)};
+        SDL_RenderTexture(renderer, SpriteAtlas.texture, &cell, &to);
+    };
     const int px = WrapPhase(ox, tw);
     const int py = WrapPhase(oy, th);
     // Each tile reaches one pixel into the next row so no seam opens between rows.
     for (int ty = y0 + py - th; ty < y1; ty += th) {
-        for (int tx = x0 + px - tw; tx < x1; tx += tw) {
-            const SDL_FRect to{float(tx), float(ty), float(tw), float(th + 1)};
-            SDL_RenderTexture(renderer, SpriteAtlas.texture, &cell, &to);
+        int tx = x0 + px - tw;
+        if (row && ty >= wholeTop && ty + th + 1 <= wholeBottom) {
+            for (; tx < wholeLeft; tx += tw) {
+                copyTile(tx, ty);
+            }
+            const int wholeStart = tx;
+            while (tx + tw <= wholeRight) {
+                tx += tw;
+            }
+            if (tx > wholeStart) {
+                const float stripW = float(tx - wholeStart);
+                const SDL_FRect from{0.0f, 0.0f, stripW, float(th + 1)};
+                const SDL_FRect to{float(wholeStart), float(ty), stripW, float(th + 1)};
+                SDL_RenderTexture(renderer, row->texture, &from, &to);
+            }
+        }
+        for (; tx < x1; tx += tw) {
+            copyTile(tx, ty);
         }
     }
 
+    SDL_SetRenderClipRect(renderer, clipWasOn ? &savedClip : nullptr);
     if (plainCopy) {
         SDL_SetTextureBlendMode(SpriteAtlas.texture, atlasBlend);
     }
-    SDL_SetRenderClipRect(renderer, clipWasOn ? &savedClip : nullptr);
 }
 
 void DrawGround(SDL_Renderer* renderer, const Game& game, RoadTheme theme, float top, float bottom,
@@ -166,7 +205,8 @@ void DrawRoad(SDL_Renderer* renderer, const Game& game, RoadTheme theme, float t
     const float rw = std::round(RailWidthBase * railScale);
     const float leftRail = left + rw;
     const float rightRail = right - 2.0f * rw;
-    RectBatch batch = MakeRectBatch(renderer);
+    RectBatch& batch = DrawBatches.bridge;
+    BeginRectBatch(batch, renderer);
     BatchRect(batch, leftRail, a, rw, b - a, RailColor);
     BatchRect(batch, rightRail, a, rw, b - a, RailColor);
 

@@ -19,8 +19,7 @@ void Send(SDL_Renderer* renderer, std::vector<SDL_FRect>& rects, PackedColor col
     if (rects.empty()) {
         return;
     }
-    SetDrawColor(renderer, color);
-    SDL_RenderFillRects(renderer, rects.data(), int(rects.size()));
+    FillRects(renderer, rects.data(), int(rects.size()), color);
     rects.clear();
 }
 
@@ -29,14 +28,25 @@ void Send(SDL_Renderer* renderer, std::vector<SDL_FRect>& rects, PackedColor col
 ShotBatch MakeShotBatch(SDL_Renderer* renderer, int unit, bool pointsUp, PackedColor outer, PackedColor inner)
 {
     ShotBatch batch;
+    BeginShotBatch(batch, renderer, unit, pointsUp, outer, inner);
+    return batch;
+}
+
+void BeginShotBatch(ShotBatch& batch, SDL_Renderer* renderer, int unit, bool pointsUp, PackedColor outer,
+                    PackedColor inner)
+{
+    constexpr size_t TypicalFrameShots = 256;
     batch.renderer = renderer;
     batch.unit = unit >= 1 ? unit : 1;
     batch.pointsUp = pointsUp;
     batch.outer = outer;
     batch.inner = inner;
-    batch.bodies.reserve(256);
-    batch.cores.reserve(256);
-    return batch;
+    batch.bodies.clear();
+    batch.cores.clear();
+    if (batch.bodies.capacity() < TypicalFrameShots) {
+        batch.bodies.reserve(TypicalFrameShots);
+        batch.cores.reserve(TypicalFrameShots);
+    }
 }
 
 void BatchShot(ShotBatch& batch, float x, float y)

@@ -23,6 +23,11 @@ struct ShotBatch {
 // An empty batch for shots of these colours and direction at the pixel unit.
 ShotBatch MakeShotBatch(SDL_Renderer* renderer, int unit, bool pointsUp, PackedColor outer, PackedColor inner);
 
+// Makes the batch an empty one for these shots, keeping its room (reserving a typical frame's
+// once), so that a batch kept from frame to frame allocates nothing.
+void BeginShotBatch(ShotBatch& batch, SDL_Renderer* renderer, int unit, bool pointsUp, PackedColor outer,
+                    PackedColor inner);
+
 // Queues the shot at (x, y), snapped to the unit as DrawBullet does.
 void BatchShot(ShotBatch& batch, float x, float y);
 

@@ -22,7 +22,8 @@ void ExtrudeCellEdge(SDL_Renderer* renderer, SpriteId id, float cellX, float cel
                      int dy)
 {
     SDL_SetRenderClipRect(renderer, &clip);
-    PaintSprite(renderer, id, cellX + float(dx), cellY + float(dy));
+    const SDL_FRect strip{float(clip.x), float(clip.y), float(clip.w), float(clip.h)};
+    PaintSpriteWithin(renderer, id, cellX + float(dx), cellY + float(dy), &strip);
 }
 
 void PaintAtlasCell(SDL_Renderer* renderer, SpriteId id, float cellX, float cellY)
@@ -99,6 +100,21 @@ bool BuildTextureAtlas(SDL_Renderer* renderer)
 
 void DestroyTextureAtlas()
 {
+    for (PreparedTileRow& row : SpriteAtlas.tileRows) {
+        if (row.texture) {
+            SDL_DestroyTexture(row.texture);
+        }
+        row = PreparedTileRow{};
+    }
+    for (uint32_t i = 0; i < SpriteCount; ++i) {
+        for (PreparedSprite& prepared : SpriteAtlas.sprites[i]) {
+            if (prepared.texture) {
+                SDL_DestroyTexture(prepared.texture);
+            }
+            prepared = PreparedSprite{};
+        }
+        SpriteAtlas.spriteFailed[i] = false;
+    }
     if (SpriteAtlas.texture) {
         SDL_DestroyTexture(SpriteAtlas.texture);
         SpriteAtlas.texture = nullptr;

@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL.h>
 
+#include "gfx/PreparedArt.h"
 #include "gfx/Primitives.h"
 #include "gfx/SpriteAtlas.h"
 
@@ -29,6 +30,19 @@ bool SpriteDestination(SDL_Renderer* renderer, SpriteId id, float cx, float cy, 
     return true;
 }
 
+// The prepared copy of the sprite at the destination's size when drawing at 1:1, else the atlas.
+struct SpriteSource {
+    SDL_Texture* texture;
+    const SDL_FRect* rect;
+};
+
+SpriteSource SourceFor(SDL_Renderer* renderer, SpriteId id, const SDL_FRect& destination)
+{
+    const PreparedSprite* prepared =
+        DrawsOneToOne(renderer) ? PreparedSpriteFor(renderer, id, destination.w, destination.h) : nullptr;
+    return prepared ? SpriteSource{prepared->texture, nullptr} : SpriteSource{SpriteAtlas.texture, &SpriteAtlas.rects[id]};
+}
+
 } // namespace
 
 void DrawSprite(SDL_Renderer* renderer, SpriteId id, float cx, float cy, float w, float h)
@@ -37,7 +51,8 @@ void DrawSprite(SDL_Renderer* renderer, SpriteId id, float cx, float cy, float w
     if (!SpriteDestination(renderer, id, cx, cy, w, h, destination)) {
         return;
     }
-    SDL_RenderTexture(renderer, SpriteAtlas.texture, &SpriteAtlas.rects[id], &destination);
+    const SpriteSource source = SourceFor(renderer, id, destination);
+    SDL_RenderTexture(renderer, source.texture, source.rect, &destination);
 }
 
 void DrawSpriteFlash(SDL_Renderer* renderer, SpriteId id, float cx, float cy, float w, float h, PackedColor color)
@@ -46,9 +61,10 @@ void DrawSpriteFlash(SDL_Renderer* renderer, SpriteId id, float cx, float cy, fl
     if (!SpriteDestination(renderer, id, cx, cy, w, h, destination)) {
         return;
     }
-    SDL_SetTextureColorMod(SpriteAtlas.texture, 255, 60, 60);
-    SDL_SetTextureAlphaMod(SpriteAtlas.texture, PackedAlpha(color));
-    SDL_RenderTexture(renderer, SpriteAtlas.texture, &SpriteAtlas.rects[id], &destination);
-    SDL_SetTextureColorMod(SpriteAtlas.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(SpriteAtlas.texture, 255);
+    const SpriteSource source = SourceFor(renderer, id, destination);
+    SDL_SetTextureColorMod(source.texture, 255, 60, 60);
+    SDL_SetTextureAlphaMod(source.texture, PackedAlpha(color));
+    SDL_RenderTexture(renderer, source.texture, source.rect, &destination);
+    SDL_SetTextureColorMod(source.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source.texture, 255);
 }

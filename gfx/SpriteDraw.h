@@ -8,5 +8,6 @@ struct SDL_Renderer;
 // pixel unit; nothing without an atlas or for an id that is not a sprite.
 void DrawSprite(SDL_Renderer* renderer, SpriteId id, float cx, float cy, float w, float h);
 
-// As DrawSprite, tinted (255, 60, 60) at the colour's alpha; the atlas's modulation is reset after.
+// As DrawSprite, tinted (255, 60, 60) at the colour's alpha; the modulation of the texture drawn
+// from is reset after.
 void DrawSpriteFlash(SDL_Renderer* renderer, SpriteId id, float cx, float cy, float w, float h, PackedColor color);

@@ -19,20 +19,37 @@ void PaintRun(const PaintOrigin& origin, int x, int y, int w, PackedColor color)
 
 void PaintSprite(SDL_Renderer* renderer, SpriteId id, float x, float y)
 {
+    PaintSpriteWithin(renderer, id, x, y, nullptr);
+}
+
+void PaintSpriteWithin(SDL_Renderer* renderer, SpriteId id, float x, float y, const SDL_FRect* within)
+{
     const SpriteDefinition sprite = SpriteDefinitionOf(id);
+    // The runs that can show, in their order.
+    std::array<SpriteRun, MaxRunsOfOneColour * 2> shown;
+    size_t shownCount = 0;
+    for (const SpriteRun& run : sprite.runs) {
+        const float left = x + float(run.x);
+        const float top = y + float(run.y);
+        const bool reaches = !within || (left < within->x + within->w && within->x < left + float(run.w) &&
+                                         top < within->y + within->h && within->y < top + 1.0f);
+        if (reaches && shownCount < shown.size()) {
+            shown[shownCount++] = run;
+        }
+    }
     // The runs never overlap and are opaque, so painting them a colour at a time, in one batch
     // each, gives the same pixels as painting them one by one.
     std::array<SDL_FRect, MaxRunsOfOneColour> batch;
     for (size_t colour = 0; colour < sprite.palette.size(); ++colour) {
         size_t count = 0;
-        for (const SpriteRun& run : sprite.runs) {
+        for (size_t i = 0; i < shownCount; ++i) {
+            const SpriteRun& run = shown[i];
             if (run.colour == colour && count < batch.size()) {
                 batch[count++] = SDL_FRect{x + float(run.x), y + float(run.y), float(run.w), 1.0f};
             }
         }
         if (count > 0) {
-            SetDrawColor(renderer, sprite.palette[colour]);
-            SDL_RenderFillRects(renderer, batch.data(), int(count));
+            FillRects(renderer, batch.data(), int(count), sprite.palette[colour]);
         }
     }
 }

@@ -35,7 +35,7 @@ int RightmostLitColumn(const Glyph& glyph)
 // filling them one by one would give.
 class PixelBatch {
 public:
-    explicit PixelBatch(SDL_Renderer* renderer) : renderer_(renderer) {}
+    PixelBatch(SDL_Renderer* renderer, PackedColor color) : renderer_(renderer), color_(color) {}
     ~PixelBatch() { Flush(); }
     PixelBatch(const PixelBatch&) = delete;
     PixelBatch& operator=(const PixelBatch&) = delete;
@@ -52,12 +52,13 @@ private:
     void Flush()
     {
         if (count_ > 0) {
-            SDL_RenderFillRects(renderer_, squares_.data(), int(count_));
+            FillRects(renderer_, squares_.data(), int(count_), color_);
             count_ = 0;
         }
     }
 
     SDL_Renderer* renderer_;
+    PackedColor color_;
     std::array<SDL_FRect, 512> squares_;
     size_t count_ = 0;
 };
@@ -104,8 +105,7 @@ void DrawText(SDL_Renderer* renderer, std::string_view text, float x, float y, i
         return;
     }
     const float size = float(scale);
-    PixelBatch batch(renderer);
-    bool colorSet = false;
+    PixelBatch batch(renderer, color);
     float pen = x;
     ForEachCodePoint(text, [&](uint32_t codePoint) {
         if (codePoint == ' ') {
@@ -115,11 +115,6 @@ void DrawText(SDL_Renderer* renderer, std::string_view text, float x, float y, i
         const Glyph* glyph = FindGlyph(codePoint);
         if (!glyph) {
             glyph = question;
-        }
-        if (!colorSet) {
-            // Every square of the text has this one colour.
-            SetDrawColor(renderer, color);
-            colorSet = true;
         }
         for (int row = 0; row < GlyphRows; ++row) {
             const uint8_t bits = (*glyph)[size_t(row)];

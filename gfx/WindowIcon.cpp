@@ -37,12 +37,25 @@ SDL_Surface* CreateAtlasIconSurface(SDL_Renderer* renderer)
         return nullptr;
     }
 
+    // In the icon's own format the enlarging below is a plain same-format stretch.
+    if (sprite->format != SDL_PIXELFORMAT_RGBA8888) {
+        SDL_Surface* converted = SDL_ConvertSurface(sprite, SDL_PIXELFORMAT_RGBA8888);
+        SDL_DestroySurface(sprite);
+        if (!converted) {
+            return nullptr;
+        }
+        sprite = converted;
+    }
+
     SDL_Surface* icon = SDL_CreateSurface(WindowIconSize, WindowIconSize, SDL_PIXELFORMAT_RGBA8888);
     if (!icon) {
         SDL_DestroySurface(sprite);
         return nullptr;
     }
     SDL_FillSurfaceRect(icon, nullptr, SDL_MapSurfaceRGBA(icon, 0, 0, 0, 0));
+    // The sprite's pixels are opaque or clear, so a plain copy gives what blending onto the clear
+    // icon would.
+    SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_NONE);
     const SDL_Rect whole{0, 0, WindowIconSize, WindowIconSize};
     const bool blitted = SDL_BlitSurfaceScaled(sprite, nullptr, icon, &whole, SDL_SCALEMODE_NEAREST);
     SDL_DestroySurface(sprite);

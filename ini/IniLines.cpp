@@ -1,6 +1,9 @@
 #include "ini/IniLines.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "ini/IniEncoding.h"
@@ -22,6 +25,15 @@ int HexValue(char c)
     }
     return -1;
 }
+
+// Line feed, carriage return and backslash: the bytes that end a run of text taken as it stands.
+constexpr std::array<bool, 256> LineSpecials = [] {
+    std::array<bool, 256> set{};
+    set['\n'] = set['\r'] = set['\\'] = true;
+    return set;
+}();
+
+bool IsLineSpecial(char c) { return LineSpecials[static_cast<unsigned char>(c)]; }
 
 const char* const EscapeBeyondEndMessage = "Read beyond end of file, and found invalid unicode escape sequence!";
 
@@ -47,50 +59,90 @@ bool ReadHexQuad(std::string_view text, size_t& pos, uint32_t& value, size_t& re
 
 void SplitIniLines(std::string_view text, IniLines& out)
 {
-    std::string& line = out.text;
-    line.reserve(text.size() + 1);
+    out.source = text;
+    out.lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    // The line being cut: text[lineStart, verbatimEnd) while it reads as it stands, else the tail
+    // of `decoded` from decodedStart.
     size_t lineStart = 0;
-    const auto closeLine = [&] {
-        line.push_back('\n');
-        out.lineEnds.push_back(line.size());
-        lineStart = line.size();
+    size_t verbatimEnd = 0;
+    bool decoding = false;
+    size_t decodedStart = 0;
+    const auto startDecoding = [&] {
+        if (!decoding) {
+            decodedStart = out.decoded.size();
+            out.decoded.append(text.data() + lineStart, verbatimEnd - lineStart);
+            decoding = true;
+        }
+    };
+    const auto keep = [&](size_t from, size_t to) {
+        if (decoding) {
+            out.decoded.append(text.data() + from, to - from);
+        } else {
+            verbatimEnd = to;
+        }
+    };
+    const auto closeLine = [&](size_t next) {
+        if (decoding) {
+            out.lines.push_back({decodedStart, out.decoded.size() - decodedStart, true});
+        } else {
+            out.lines.push_back({lineStart, verbatimEnd - lineStart, false});
+        }
+        decoding = false;
+        lineStart = verbatimEnd = next;
     };
     size_t pos = 0;
     while (pos < text.size()) {
-        // Copy the run of ordinary bytes in one go.
+        // Most lines hold neither an escape nor a carriage return of their own: found with three
+        // library scans, they are taken whole.
+        if (pos == lineStart) {
+            const char* const base = text.data();
+            const auto* feed = static_cast<const char*>(std::memchr(base + pos, '\n', text.size() - pos));
+            if (feed) {
+                const size_t feedAt = size_t(feed - base);
+                const size_t contentEnd = feedAt > pos && base[feedAt - 1] == '\r' ? feedAt - 1 : feedAt;
+                if (!std::memchr(base + pos, '\\', contentEnd - pos) && !std::memchr(base + pos, '\r', contentEnd - pos)) {
+                    verbatimEnd = contentEnd;
+                    closeLine(feedAt + 1);
+                    pos = feedAt + 1;
+                    continue;
+                }
+            }
+        }
+        // Take the run of ordinary bytes in one go.
         size_t run = pos;
-        while (run < text.size() && text[run] != '\n' && text[run] != '\r' && text[run] != '\\') {
+        while (run < text.size() && !IsLineSpecial(text[run])) {
             ++run;
         }
-        line.append(text.data() + pos, run - pos);
+        keep(pos, run);
         pos = run;
         if (pos >= text.size()) {
             break;
         }
         const char c = text[pos];
         if (c == '\n') {
-            closeLine();
+            closeLine(pos + 1);
             ++pos;
         } else if (c == '\r') {
             if (pos + 1 >= text.size()) {
                 ++pos; // a carriage return at the very end is dropped
             } else {
-                closeLine();
                 pos += text[pos + 1] == '\n' ? 2 : 1;
+                closeLine(pos);
             }
         } else if (pos + 1 >= text.size()) {
             ++pos; // a backslash at the very end is dropped
         } else if (text[pos + 1] != 'x') {
-            line.append(text.data() + pos, 2); // kept as it is, never a line end or escape
+            keep(pos, pos + 2); // kept as it is, never a line end or escape
             pos += 2;
         } else {
             const size_t digitsStart = pos + 2;
             size_t cursor = digitsStart;
             uint32_t codePoint = 0;
             size_t read = 0;
+            startDecoding();
             if (!ReadHexQuad(text, cursor, codePoint, read)) {
                 // Not an escape after all: drop the backslash, keep 'x' and the digits read so far.
-                line.append(text.data() + pos + 1, 1 + read);
+                out.decoded.append(text.data() + pos + 1, 1 + read);
                 pos = cursor;
                 continue;
             }
@@ -106,12 +158,12 @@ void SplitIniLines(std::string_view text, IniLines& out)
                 }
                 codePoint = JoinSurrogates(codePoint, low);
             }
-            line.append(CodePointToUtf8(codePoint));
+            out.decoded.append(CodePointToUtf8(codePoint));
             pos = cursor;
         }
     }
-    if (line.size() > lineStart) {
-        closeLine();
+    if (decoding ? out.decoded.size() > decodedStart : verbatimEnd > lineStart) {
+        closeLine(text.size());
     }
 }
 

@@ -8,15 +8,29 @@
 
 namespace qorINI {
 
-// All lines in one buffer; line i ends with a line feed at lineEnds[i] - 1 and starts at
-// lineEnds[i - 1] (0 for the first).
+// The lines of a text, without their line ends. A line that reads as it stands is a view into the
+// text; only a line whose escapes change it is copied, decoded, into `decoded`.
 struct IniLines {
-    std::string text;
-    std::vector<size_t> lineEnds;
+    struct Line {
+        size_t start = 0; // in the text, or in `decoded`
+        size_t size = 0;
+        bool decoded = false;
+    };
+
+    std::string_view source;
+    std::string decoded;
+    std::vector<Line> lines;
+
+    // The text of line i; valid while the source text and this record live unchanged.
+    std::string_view Text(size_t i) const
+    {
+        const Line& line = lines[i];
+        return (line.decoded ? std::string_view(decoded) : source).substr(line.start, line.size);
+    }
 };
 
-// Appends the lines of `text` to `out`. A backslash before anything but 'x' is kept with the next
-// character, which then never ends a line. A broken \x escape is kept as text without its
+// Cuts `text` into `out` (which must be empty). A backslash before anything but 'x' is kept with
+// the next character, which then never ends a line. A broken \x escape is kept as text without its
 // backslash. Throws std::runtime_error for an escape cut off by the end of the text and for a high
 // surrogate escape followed by an escape that is not a low surrogate.
 void SplitIniLines(std::string_view text, IniLines& out);

@@ -1,5 +1,6 @@
 #include "ini/IniMergeIndex.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace qorINI {
@@ -20,22 +21,37 @@ size_t MergeIndex::EnsureSection(const std::string& name, std::optional<std::str
     return document_.sections.size() - 1;
 }
 
+void MergeIndex::ReserveEntries(size_t section, size_t more)
+{
+    std::vector<qorINIData>& entries = Section(section).entries;
+    if (entries.capacity() - entries.size() < more) {
+        entries.reserve(std::max(entries.size() + more, 2 * entries.capacity()));
+    }
+    Indexes(section).entryNames.Reserve(entries, entries.size() + more);
+}
+
+void MergeIndex::ReserveSections(size_t more)
+{
+    document_.sections.reserve(document_.sections.size() + more);
+    sectionIndexes_.reserve(document_.sections.size() + more);
+}
+
 size_t MergeIndex::FindEntry(size_t section, const std::string& name)
 {
     return Indexes(section).entryNames.Find(Section(section).entries, name);
 }
 
-void MergeIndex::SetArrayValue(size_t section, const std::string& key, const std::string& value, bool quoted,
+void MergeIndex::SetArrayValue(size_t section, const std::string& key, std::string value, bool quoted,
                                bool hasComment, const std::string& commentText, const std::string& elementName,
                                bool hasElementName)
 {
     size_t position = FindEntry(section, key);
     if (position == std::string::npos) {
-        AppendEntry(section, qorINIData(key, std::string(), Array));
+        AppendEntry(section, key, std::string(), Array);
         position = Section(section).entries.size() - 1;
     }
     qorINIData& entry = Section(section).entries[position];
-    ArrayIndex& array = Indexes(section).arrays[position];
+    ArrayIndex& array = ArrayAt(Indexes(section), position);
     std::string name = hasElementName ? elementName : std::string();
     if (name.empty()) {
         array.CatchUp(entry.elements);
@@ -47,11 +63,11 @@ void MergeIndex::SetArrayValue(size_t section, const std::string& key, const std
     const size_t found = array.elementNames.Find(entry.elements, name);
     if (found != std::string::npos) {
         qorINIData& element = entry.elements[found];
-        element.value = value;
+        element.value = std::move(value);
         element.SetComment(commentText);
         element.quoted = quoted;
     } else {
-        qorINIData& element = entry.elements.emplace_back(std::move(name), value, KeyValue, quoted);
+        qorINIData& element = entry.elements.emplace_back(std::move(name), std::move(value), KeyValue, quoted);
         if (hasComment) {
             element.SetComment(commentText);
         }
@@ -71,6 +87,19 @@ void MergeIndex::ArrayIndex::CatchUp(const std::vector<qorINIData>& elements)
             failure = std::current_exception();
         }
     }
+}
+
+MergeIndex::ArrayIndex& MergeIndex::ArrayAt(SectionIndexes& indexes, size_t position)
+{
+    if (indexes.arrayOfEntry.size() <= position) {
+        indexes.arrayOfEntry.resize(position + 1, 0);
+    }
+    uint32_t& slot = indexes.arrayOfEntry[position];
+    if (slot == 0) {
+        indexes.arrays.emplace_back();
+        slot = uint32_t(indexes.arrays.size());
+    }
+    return indexes.arrays[slot - 1];
 }
 
 MergeIndex::SectionIndexes& MergeIndex::Indexes(size_t section)

@@ -3,11 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ini/IniDocument.h"
@@ -41,10 +40,40 @@ public:
         }
     }
 
+    // Makes room for a list of `count` items, so that growing to that many rebuilds nothing.
+    template <typename List>
+    void Reserve(const List& list, size_t count)
+    {
+        if (count > LinearLimit && slots_.size() < 2 * count) {
+            Rebuild(list, count);
+        }
+    }
+
 private:
     static constexpr size_t LinearLimit = 8;
 
-    static size_t Hash(std::string_view name) { return std::hash<std::string_view>()(name); }
+    template <typename List>
+    void Rebuild(const List& list, size_t count)
+    {
+        size_t capacity = 64;
+        while (capacity < 2 * count) {
+            capacity *= 2;
+        }
+        slots_.assign(capacity, 0);
+        for (indexed_ = 0; indexed_ < list.size(); ++indexed_) {
+            Insert(list, indexed_);
+        }
+    }
+
+    // FNV-1a: names are short, so a simple inline hash beats a general one.
+    static size_t Hash(std::string_view name)
+    {
+        uint64_t hash = 14695981039346656037ull;
+        for (const char c : name) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+        return static_cast<size_t>(hash ^ (hash >> 29));
+    }
 
     template <typename List>
     void Sync(const List& list)
@@ -53,12 +82,8 @@ private:
             return;
         }
         if (slots_.size() < 2 * list.size()) {
-            size_t capacity = 64;
-            while (capacity < 2 * list.size()) {
-                capacity *= 2;
-            }
-            slots_.assign(capacity, 0);
-            indexed_ = 0;
+            Rebuild(list, list.size());
+            return;
         }
         for (; indexed_ < list.size(); ++indexed_) {
             Insert(list, indexed_);
@@ -96,11 +121,20 @@ public:
     // Position of the first section of that name, appended (with the comment) when missing.
     size_t EnsureSection(const std::string& name, std::optional<std::string> comment = std::nullopt);
     qorINISection& Section(size_t section) { return document_.sections[section]; }
+    // Makes room for `more` entries in the section's list and its index.
+    void ReserveEntries(size_t section, size_t more);
+    // Makes room for `more` sections in the document and the indexes.
+    void ReserveSections(size_t more);
     // Position of the first entry of that name in the section, or npos.
     size_t FindEntry(size_t section, const std::string& name);
-    void AppendEntry(size_t section, qorINIData entry) { Section(section).entries.push_back(std::move(entry)); }
+    // Builds the entry at the end of the section from qorINIData's constructor arguments.
+    template <typename... Args>
+    qorINIData& AppendEntry(size_t section, Args&&... args)
+    {
+        return Section(section).entries.emplace_back(std::forward<Args>(args)...);
+    }
     // qorINISection::SetArrayValue with indexed element lookups and a running automatic index.
-    void SetArrayValue(size_t section, const std::string& key, const std::string& value, bool quoted, bool hasComment,
+    void SetArrayValue(size_t section, const std::string& key, std::string value, bool quoted, bool hasComment,
                        const std::string& commentText, const std::string& elementName, bool hasElementName);
 
 private:
@@ -116,10 +150,13 @@ private:
 
     struct SectionIndexes {
         NameIndex entryNames;
-        std::unordered_map<size_t, ArrayIndex> arrays; // by entry position
+        std::vector<uint32_t> arrayOfEntry; // by entry position: 1 + the index in `arrays`, 0 for none yet
+        std::vector<ArrayIndex> arrays;
     };
 
     SectionIndexes& Indexes(size_t section);
+    // The automatic index of the array entry at that position, made when it is first asked for.
+    static ArrayIndex& ArrayAt(SectionIndexes& indexes, size_t position);
 
     qorINIStream& document_;
     NameIndex sectionNames_;

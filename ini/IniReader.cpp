@@ -1,6 +1,9 @@
 #include "ini/IniReader.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -20,6 +23,65 @@ namespace {
 bool IsLeadingBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsCommentMarker(char c) { return c == ';' || c == '#'; }
 
+// Position of the first character that is not a leading blank; the line's size when there is none.
+size_t ContentStart(std::string_view line)
+{
+    size_t first = 0;
+    while (first < line.size() && IsLeadingBlank(line[first])) {
+        ++first;
+    }
+    return first;
+}
+
+// A set of bytes for the scans below, which take whole runs of ordinary bytes at once.
+using ByteSet = std::array<bool, 256>;
+
+constexpr ByteSet MakeByteSet(std::string_view bytes)
+{
+    ByteSet set{};
+    for (const char c : bytes) {
+        set[static_cast<unsigned char>(c)] = true;
+    }
+    return set;
+}
+
+// Bytes that end a run in a key and in a value outside quotes.
+constexpr ByteSet KeyStops = MakeByteSet(" [];#");
+constexpr ByteSet ValueStops = MakeByteSet(" []\"';#");
+
+// The end of the run of bytes from `i` up to `end` that are not in the set.
+size_t RunEnd(std::string_view text, size_t i, size_t end, const ByteSet& stops)
+{
+    while (i < end && !stops[static_cast<unsigned char>(text[i])]) {
+        ++i;
+    }
+    return i;
+}
+
+// RunEnd inside quotes, where only the closing quote and a backslash stop a run: two library scans.
+size_t QuotedRunEnd(std::string_view text, size_t i, char quote)
+{
+    const size_t closing = std::min(text.find(quote, i), text.size());
+    return std::min(text.substr(0, closing).find('\\', i), closing);
+}
+
+// The prefix followed by the counter in decimal, built in place.
+std::string CounterName(std::string_view prefix, uint32_t counter)
+{
+    char digits[10];
+    const auto end = std::to_chars(digits, digits + sizeof digits, counter).ptr;
+    std::string name;
+    name.reserve(prefix.size() + size_t(end - digits));
+    name.append(prefix).append(digits, end);
+    return name;
+}
+
+bool IsHeaderLine(std::string_view line)
+{
+    const size_t first = ContentStart(line);
+    return first < line.size() && line[first] == '[';
+}
+
 // The rest of a line after a comment marker, without one leading space.
 std::string CommentAfter(std::string_view content, size_t marker)
 {
@@ -37,19 +99,16 @@ public:
     bool Failed() const { return !error_.empty(); }
     const std::string& Error() const { return error_; }
 
-    // One line as it comes from DecodeLines, with its final line feed.
+    // One line as SplitIniLines gives it, without its line end.
     void Parse(std::string_view line)
     {
-        size_t first = 0;
-        while (first < line.size() && IsLeadingBlank(line[first])) {
-            ++first;
-        }
+        const size_t first = ContentStart(line);
         if (first == line.size()) {
             AddEmptyLine();
             return;
         }
-        // Scans stop at the line's own line feed; a decoded line feed inside it is an ordinary character.
-        const std::string_view content = line.substr(first, line.size() - first - 1);
+        // A decoded line feed inside the line is an ordinary character.
+        const std::string_view content = line.substr(first);
         if (IsCommentMarker(content.front())) {
             AddComment(content);
         } else if (content.front() == '[') {
@@ -59,32 +118,50 @@ public:
         }
     }
 
+    // The next section header is this many lines further on (or the text ends there): room for as
+    // many entries is made in the section the lines go to, so that its entry list grows once.
+    void ExpectLines(size_t count) { expectedLines_ = count; }
+
     void Finish() { index_.EnsureSection(current_); }
 
+    // Room for as many more sections as the text has headers.
+    void ExpectSections(size_t count) { index_.ReserveSections(count); }
+
 private:
+    // The section that the current lines go to, created when it is missing.
+    size_t CurrentSection()
+    {
+        if (currentSection_ == std::string::npos) {
+            currentSection_ = index_.EnsureSection(current_);
+            index_.ReserveEntries(currentSection_, expectedLines_);
+        }
+        return currentSection_;
+    }
+
     void AddEmptyLine()
     {
-        const size_t section = index_.EnsureSection(current_);
+        const size_t section = CurrentSection();
         qorINISection& s = index_.Section(section);
-        const std::string name = EmptyLineNamePrefix + std::to_string(++s.emptyLineCounter);
+        std::string name = CounterName(EmptyLineNamePrefix, ++s.emptyLineCounter);
         if (index_.FindEntry(section, name) == std::string::npos) {
-            index_.AppendEntry(section, qorINIData(name, std::string(), EmptyLine));
+            index_.AppendEntry(section, std::move(name), std::string(), EmptyLine);
         }
     }
 
     void AddComment(std::string_view content)
     {
-        const size_t section = index_.EnsureSection(current_);
+        const size_t section = CurrentSection();
         qorINISection& s = index_.Section(section);
-        const std::string name = CommentNamePrefix + std::to_string(++s.commentCounter);
+        std::string name = CounterName(CommentNamePrefix, ++s.commentCounter);
         if (index_.FindEntry(section, name) == std::string::npos) {
-            index_.AppendEntry(section, qorINIData(name, CommentAfter(content, 0), Comment));
+            index_.AppendEntry(section, std::move(name), CommentAfter(content, 0), Comment);
         }
     }
 
     void ParseHeader(std::string_view content)
     {
         current_.clear();
+        currentSection_ = std::string::npos;
         bool closed = false;
         bool stopped = false;
         std::optional<std::string> headerComment;
@@ -126,8 +203,9 @@ private:
 
     void ParseKeyLine(std::string_view content)
     {
+        // A colon counts only before the first equals sign.
         const size_t equals = content.find('=');
-        const size_t colon = content.find(':');
+        const size_t colon = content.substr(0, equals).find(':');
         const size_t separator = std::min(equals, colon);
         if (separator == std::string_view::npos) {
             error_ += "No \"=\" or \":\" sign found!\n";
@@ -159,6 +237,12 @@ private:
         std::string key;
         bool keyError = false;
         for (size_t i = 0; i < separator && !keyError; ++i) {
+            const size_t run = RunEnd(content, i, separator, KeyStops);
+            key.append(content.data() + i, run - i);
+            if (run == separator) {
+                break;
+            }
+            i = run;
             const char c = content[i];
             if (c == ' ') {
                 continue;
@@ -195,6 +279,15 @@ private:
         bool lastWasOrdinary = false; // inside quotes: the last character was appended as it stood
         bool stopped = false;
         for (size_t i = separator + 1; i < content.size() && !stopped; ++i) {
+            const size_t run = inQuotes ? QuotedRunEnd(content, i, openQuote) : RunEnd(content, i, content.size(), ValueStops);
+            if (run > i) {
+                value.append(content.data() + i, run - i);
+                lastWasOrdinary = inQuotes || lastWasOrdinary;
+                if (run == content.size()) {
+                    break;
+                }
+                i = run;
+            }
             const char c = content[i];
             if (inQuotes) {
                 if (c == openQuote) {
@@ -235,26 +328,34 @@ private:
             return;
         }
 
-        const size_t section = index_.EnsureSection(current_);
+        const size_t section = CurrentSection();
         if (form == Form::Plain) {
             size_t position = index_.FindEntry(section, key);
             if (position == std::string::npos) {
-                index_.AppendEntry(section, qorINIData(std::move(key), std::move(value), KeyValue, quoted));
+                index_.AppendEntry(section, std::move(key), std::move(value), KeyValue, quoted);
                 position = index_.Section(section).entries.size() - 1;
             } else {
                 qorINIData& existing = index_.Section(section).entries[position];
                 existing.value = std::move(value);
                 existing.quoted = quoted;
             }
-            index_.Section(section).entries[position].SetComment(lineComment);
+            // As SetComment, without copying the text once more.
+            std::optional<std::string>& comment = index_.Section(section).entries[position].comment;
+            if (lineComment.empty()) {
+                comment.reset();
+            } else {
+                comment = std::move(lineComment);
+            }
         } else {
-            index_.SetArrayValue(section, key, value, quoted, hasComment, lineComment, elementName,
+            index_.SetArrayValue(section, key, std::move(value), quoted, hasComment, lineComment, elementName,
                                  form == Form::Named);
         }
     }
 
     MergeIndex index_;
     std::string current_ = GlobalSectionName;
+    size_t currentSection_ = std::string::npos; // position of current_, once looked up
+    size_t expectedLines_ = 0;
     std::string error_;
 };
 
@@ -288,16 +389,25 @@ bool LoadFromMemory(qorINIStream& document, std::string_view bytes)
 
     IniLines lines;
     SplitIniLines(text, lines);
-    converted = std::string();
+    const size_t lineCount = lines.lines.size();
+    std::vector<size_t> headers; // line numbers of the section headers, then lineCount
+    for (size_t i = 0; i < lineCount; ++i) {
+        if (IsHeaderLine(lines.Text(i))) {
+            headers.push_back(i);
+        }
+    }
+    headers.push_back(lineCount);
 
     LineParser parser(document);
-    size_t start = 0;
-    for (const size_t end : lines.lineEnds) {
-        if (parser.Failed()) {
-            break;
+    parser.ExpectSections(headers.size());
+    parser.ExpectLines(headers.front());
+    size_t nextHeader = 0;
+    for (size_t i = 0; i < lineCount && !parser.Failed(); ++i) {
+        if (i == headers[nextHeader]) {
+            ++nextHeader;
+            parser.ExpectLines(headers[nextHeader] - i - 1);
         }
-        parser.Parse(std::string_view(lines.text).substr(start, end - start));
-        start = end;
+        parser.Parse(lines.Text(i));
     }
     if (parser.Failed()) {
         std::cout << "Error while reading INI file: " << parser.Error() << "\n" << std::flush;
@@ -312,8 +422,10 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The whole file by its size at the end (so that a device without end reads as empty), in chunks,
-// without trusting that size for an allocation. False when seeking or reading fails.
+// The whole file by its size at the end (so that a device without end reads as empty), read
+// straight into the string: in one piece up to 64 MB, beyond that growing with what actually
+// arrives, at most doubling, so that a size that lies costs no more than twice the bytes read.
+// False when seeking or reading fails.
 bool ReadWholeFile(std::FILE* file, std::string& bytes)
 {
     if (std::fseek(file, 0, SEEK_END) != 0) {
@@ -323,15 +435,20 @@ bool ReadWholeFile(std::FILE* file, std::string& bytes)
     if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
         return false;
     }
-    char buffer[1 << 16];
+    constexpr size_t FirstChunkBytes = size_t(64) << 20;
     const size_t total = static_cast<size_t>(size);
-    while (bytes.size() < total) {
-        const size_t got = std::fread(buffer, 1, std::min(sizeof buffer, total - bytes.size()), file);
+    size_t have = 0;
+    while (have < total) {
+        if (have == bytes.size()) {
+            bytes.resize(std::min(total, std::max(FirstChunkBytes, 2 * have)));
+        }
+        const size_t got = std::fread(bytes.data() + have, 1, bytes.size() - have, file);
         if (got == 0) {
             break;
         }
-        bytes.append(buffer, got);
+        have += got;
     }
+    bytes.resize(have);
     return std::ferror(file) == 0;
 }
 

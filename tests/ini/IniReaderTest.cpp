@@ -370,6 +370,38 @@ TEST_F(IniLoadFileTest, ReadsAFileAndRefusesShortOnes)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "INI file cannot be smaller than 6 bytes! (Size in bytes: 5)\n");
 }
 
+TEST_F(IniLoadFileTest, ReadsAFileOfSeveralMegabytesWhole)
+{
+    // Far more than one read's worth, with sections that come back, so that entry lists made room
+    // for once must grow again; every key lands where a small file would put it.
+    std::string text;
+    const int lines = 120000;
+    for (int i = 0; i < lines; ++i) {
+        if (i % 1000 == 0) {
+            text += "[S" + std::to_string(i / 1000 % 7) + "]\r\n";
+        }
+        text += "K" + std::to_string(i) + " = \"value \\x00fc " + std::to_string(i) + "\" ; c\r\n";
+    }
+    ASSERT_GT(text.size(), size_t(3) << 20);
+    const std::string path = folder.File("large.ini");
+    initest::WriteBytes(path, text);
+    qorINIStream document;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(document.Load(path));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_EQ(document.sections.size(), 8u);
+    size_t entries = 0;
+    for (const qorINISection& section : document.sections) {
+        entries += section.entries.size();
+    }
+    EXPECT_EQ(entries, size_t(lines));
+    for (const int i : {0, 999, 1000, 65535, 65536, 119999}) {
+        EXPECT_EQ(document.GetValue("S" + std::to_string(i / 1000 % 7), "K" + std::to_string(i), "missing"),
+                  "value \xC3\xBC " + std::to_string(i))
+            << i;
+    }
+}
+
 TEST_F(IniLoadFileTest, MissingFileOrFolderIsNotOpened)
 {
     for (const std::string& path : {folder.File("missing.ini"), folder.File(""), std::string(""),

@@ -1,0 +1,3 @@
+#include "gfx/DrawBatches.h"
+
+DrawBatchesRecord DrawBatches;
