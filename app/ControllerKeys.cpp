@@ -8,10 +8,17 @@
 
 namespace {
 
-// The controller heal button stands for the keyboard heal key, which only play listens to.
-uint32_t HealKeyFor(const Game& game)
+// The controller heal button stands for the keyboard heal key, which only play listens to. Outside
+// play the heal row is passed over, so a button that heals and also confirms or goes back still does
+// that in the menus: a joystick has no other way to confirm.
+bool HealsNow(const Game& game, const ControllerBindings& table, int32_t button)
 {
-    return game.screenState == ScreenPlaying ? KeyboardBinding(game.keyboardBindings, KeyboardAction::Heal) : 0;
+    return game.screenState == ScreenPlaying && button == ControllerBinding(table, ControllerAction::Heal);
+}
+
+uint32_t HealKey(const Game& game)
+{
+    return KeyboardBinding(game.keyboardBindings, KeyboardAction::Heal);
 }
 
 // Back never sends Escape when it shares its button with fire or bomb, so firing cannot pause or leave a menu.
@@ -39,8 +46,8 @@ uint32_t GamepadButtonKey(const Game& game, int32_t button)
     default:
         break;
     }
-    if (button == ControllerBinding(pad, ControllerAction::Heal)) {
-        return HealKeyFor(game);
+    if (HealsNow(game, pad, button)) {
+        return HealKey(game);
     }
     if (button == ControllerBinding(pad, ControllerAction::Confirm) || button == SDL_GAMEPAD_BUTTON_START) {
         return KeyReturn;
@@ -54,8 +61,8 @@ uint32_t GamepadButtonKey(const Game& game, int32_t button)
 uint32_t JoystickButtonKey(const Game& game, int32_t button)
 {
     const auto& stick = game.joystickBindings;
-    if (button == ControllerBinding(stick, ControllerAction::Heal)) {
-        return HealKeyFor(game);
+    if (HealsNow(game, stick, button)) {
+        return HealKey(game);
     }
     if (button == ControllerBinding(stick, ControllerAction::Confirm)) {
         return KeyReturn;

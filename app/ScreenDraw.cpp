@@ -4,6 +4,7 @@
 #include "app/CreditsScreen.h"
 #include "app/GameOverPanel.h"
 #include "app/HelpScreen.h"
+#include "app/OptionsScreen.h"
 #include "app/PausePanel.h"
 #include "app/TitleScreen.h"
 #include "gfx/GameplayDraw.h"
@@ -17,7 +18,8 @@ void DrawScreen(App& app)
         DrawMainMenu(renderer, game);
         break;
     case ScreenOptions:
-        // The options screen.
+        // The whole canvas, also when opened from the pause panel.
+        DrawOptionsScreen(renderer, game, app.devices);
         break;
     case ScreenHelp:
         DrawHelpScreen(renderer, game, app.devices);

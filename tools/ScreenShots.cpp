@@ -2,6 +2,7 @@
 // writes each picture to a PNG file, for looking at them as a player would.
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -37,6 +38,43 @@ void PlayScriptedRun(Game& game)
         UpdateGameplay(game, FrameSeconds, input);
         game.sfxQueueCount = 0;
     }
+}
+
+// The options screen's four pages, a capture running and a language edit.
+template <typename Shot>
+void ShootOptions(Game& game, const Shot& shot, const std::string& variant, ScreenState openedFrom)
+{
+    const auto named = [&](const char* name) { shot((std::string(name) + variant).c_str()); };
+    game.screenState = ScreenOptions;
+    game.optionsReturnState = openedFrom;
+    game.optionsPage = PageMenu;
+    game.menuPageSelection = 0;
+    named("OptionsMenu");
+    game.optionsPage = PageControls;
+    game.controlsEditActive = false;
+    game.controlsPageSelection = 3;
+    named("OptionsControls");
+    game.controlsEditActive = true;
+    std::copy_n(game.gamepadBindings, BindingSlotCount, game.editGamepadBindings);
+    game.editControlsDevice = uint32_t(ControlsDeviceKind::Gamepad);
+    game.captureActive = true;
+    game.captureDevice = CaptureGamepad;
+    game.captureGamepadAction = 2;
+    named("OptionsControlsCapture");
+    game.captureActive = false;
+    game.captureDevice = CaptureNone;
+    game.controlsEditActive = false;
+    game.optionsPage = PageGraphics;
+    game.graphicsPageSelection = 0;
+    named("OptionsGraphics");
+    game.optionsPage = PageAudio;
+    game.audioPageSelection = 5;
+    game.audioEditActive = true;
+    game.audioEdit = game.audioSettings;
+    game.audioEdit.MasterVolume = 85;
+    game.audioEdit.Language = "de";
+    named("OptionsAudio");
+    game.audioEditActive = false;
 }
 
 bool Shoot(App& app, const std::filesystem::path& path)
@@ -96,6 +134,8 @@ bool ShootAll(const std::filesystem::path& folder, uint32_t aspectMode, int widt
     game.creditsScroll = 1000.0f;
     shot("CreditsEnd");
 
+    ShootOptions(game, shot, "", ScreenMainMenu);
+
     PlayScriptedRun(game);
     game.screenState = ScreenPaused;
     game.pauseMenuSelection = 0;
@@ -131,6 +171,7 @@ bool ShootAll(const std::filesystem::path& folder, uint32_t aspectMode, int widt
     game.screenState = ScreenHelp;
     game.helpReturnState = ScreenPaused;
     shot("HelpFromPauseControllers");
+    ShootOptions(game, shot, "FromPauseControllers", ScreenPaused);
     CloseGamepad(app.devices);
     CloseJoystick(app.devices);
     SDL_DetachVirtualJoystick(padId);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ScreenFixture.h"
+#include "GermanScreens.h"
 #include "app/ControllerHint.h"
 #include "app/CreditsScreen.h"
 #include "app/GameOverPanel.h"
@@ -26,50 +26,10 @@
 
 namespace {
 
-struct LayoutCase {
-    const char* name;
-    int width;
-    Controllers controllers;
-};
-
-void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
-
-const LayoutCase LayoutCases[] = {
-    {"W1280", 1280, Controllers::None},
-    {"W1280Gamepad", 1280, Controllers::Gamepad},
-    {"W1280BothControllers", 1280, Controllers::Both},
-    {"W960", 960, Controllers::None},
-    {"W960Gamepad", 960, Controllers::Gamepad},
-    {"W960BothControllers", 960, Controllers::Both},
-};
-
 constexpr PackedColor RunPicture = MakePackedColor(70, 110, 70); // stands in for the run's picture
 
-class GermanLayout : public ScreenTest, public testing::WithParamInterface<LayoutCase> {
+class GermanLayout : public GermanScreenTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        Open(GetParam().width);
-        Plug(GetParam().controllers);
-        game.audioSettings.Language = "de";
-        InitLocalization(game);
-        ASSERT_EQ(LocalizationState.currentLanguage, "de");
-        ASSERT_TRUE(LocalizationState.loaded) << "the shipped catalogs lie beside the test program";
-        W = float(GetParam().width);
-        cx = W / 2.0f;
-    }
-    void TearDown() override
-    {
-        ScreenTest::TearDown();
-        LocalizationState = LocalizationRecord();
-    }
-
-    std::string Controller(const char* selectKey, const char* backKey) const
-    {
-        return ControllerHintText(game, devices, Tr(selectKey, ""), Tr(backKey, ""));
-    }
-
     // Nothing but the run's picture outside the panel and its two-pixel frame.
     void ExpectNothingDrawnOutside(const PixelImage& image, float x, float y, float w, float h) const
     {
@@ -86,9 +46,6 @@ protected:
         EXPECT_EQ(image.Count(RunPicture, 0, bottom, width, height - bottom), width * (height - bottom))
             << "below the panel";
     }
-
-    float W = 0.0f;
-    float cx = 0.0f;
 };
 
 TEST_P(GermanLayout, TitleMenuFitsTheCanvas)

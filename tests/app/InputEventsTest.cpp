@@ -67,7 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ButtonCase{"BackSharedWithBomb", false, {0, 1, 3, 0, 1}, Menu, SDL_GAMEPAD_BUTTON_EAST, 0},
                     ButtonCase{"BackButtonIsFire", false, {4, 2, 3, 0, 1}, Menu, SDL_GAMEPAD_BUTTON_BACK, 0},
                     ButtonCase{"BackButtonIsBomb", false, {0, 4, 3, 0, 1}, Menu, SDL_GAMEPAD_BUTTON_BACK, 0},
-                    ButtonCase{"HealBeforeConfirm", false, {0, 2, 0, 0, 1}, Menu, SDL_GAMEPAD_BUTTON_SOUTH, 0},
+                    ButtonCase{"HealSharedWithConfirmConfirmsInMenus", false, {0, 2, 0, 0, 1}, Menu,
+                               SDL_GAMEPAD_BUTTON_SOUTH, KeyReturn},
+                    ButtonCase{"HealSharedWithConfirmHealsInPlay", false, {0, 2, 0, 0, 1}, Play,
+                               SDL_GAMEPAD_BUTTON_SOUTH, Space},
+                    ButtonCase{"HealSharedWithBackGoesBackInMenus", false, {0, 2, 1, 0, 1}, Menu,
+                               SDL_GAMEPAD_BUTTON_EAST, KeyEscape},
                     ButtonCase{"DpadBeforeBindings", false, {11, 11, 11, 11, 11}, Menu, SDL_GAMEPAD_BUTTON_DPAD_UP,
                                KeyUp},
                     ButtonCase{"UnboundConfirm", false, {0, 2, 3, -1, 1}, Menu, SDL_GAMEPAD_BUTTON_SOUTH, 0}),
@@ -82,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ButtonCase{"HealIsTheHealKeyInPlay", true, {0, 1, 2, 0, 3}, Play, 2, Space},
                     ButtonCase{"BombNothing", true, {0, 1, 2, 0, 3}, Menu, 1, 0},
                     ButtonCase{"OtherButtonNothing", true, {0, 1, 2, 0, 3}, Menu, 7, 0},
+                    ButtonCase{"HealSharedWithConfirmConfirmsInMenus", true, {0, 1, 0, 0, 3}, Menu, 0, KeyReturn},
+                    ButtonCase{"HealSharedWithConfirmHealsInPlay", true, {0, 1, 0, 0, 3}, Play, 0, Space},
+                    ButtonCase{"HealSharedWithBackGoesBackInMenus", true, {0, 1, 3, 0, 3}, Menu, 3, KeyEscape},
                     ButtonCase{"BackSharedWithFire", true, {3, 1, 2, 0, 3}, Play, 3, 0},
                     ButtonCase{"BackSharedWithBomb", true, {0, 3, 2, 0, 3}, Menu, 3, 0},
                     // The joystick has no d-pad and no start button.
@@ -366,6 +374,35 @@ TEST_F(ControllerEvents, JoystickHatAndAxesMoveMenus)
     Axis(stick, 1, -32768);
     EXPECT_EQ(game.mainMenuSelection, 0u);
     Press(stick, 0); // Confirm on NEW GAME
+    EXPECT_EQ(game.screenState, ScreenPlaying);
+}
+
+// A joystick-only player who binds Heal to the Confirm button still gets through every menu with it,
+// the controls page included, and the button still heals during play.
+TEST_F(ControllerEvents, JoystickHealOnTheConfirmButtonStillConfirmsInMenus)
+{
+    VirtualController stick(VirtualController::PlainJoystick);
+    Pump();
+    game.joystickBindings[2] = game.joystickBindings[3]; // Heal = Confirm = button 0
+
+    game.mainMenuSelection = 1; // OPTIONS
+    Press(stick, 0);
+    ASSERT_EQ(game.screenState, ScreenOptions);
+    Press(stick, 0); // CONTROLS
+    EXPECT_EQ(game.optionsPage, PageControls);
+    game.sfxQueueCount = 0;
+    Press(stick, 3); // back to the page list
+    EXPECT_EQ(game.optionsPage, PageMenu);
+    Press(stick, 3);
+    ASSERT_EQ(game.screenState, ScreenMainMenu);
+
+    game.mainMenuSelection = 0; // NEW GAME
+    Press(stick, 0);
+    ASSERT_EQ(game.screenState, ScreenPlaying);
+    game.Player.Hp = 50;
+    game.FirstAidKits = 1;
+    Press(stick, 0);
+    EXPECT_EQ(game.Player.Hp, 85);
     EXPECT_EQ(game.screenState, ScreenPlaying);
 }
 

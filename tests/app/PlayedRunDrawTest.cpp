@@ -163,4 +163,49 @@ TEST_F(PlayedRunDraw, FromTheTitleMenuToGameOver)
     EXPECT_EQ(screen.Count(CarBlue, carX - 40, 630, 81, 81), 0) << "no car after game over";
 }
 
+// The options opened from pause cover the whole canvas and give the run back as it was.
+TEST_F(PlayedRunDraw, OptionsFromPauseCoverTheRunAndGiveItBack)
+{
+    PushKey(SDL_SCANCODE_RETURN); // NEW GAME
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+    }
+    PushKey(SDL_SCANCODE_ESCAPE);
+    Frame();
+    ASSERT_EQ(app.game.screenState, ScreenPaused);
+    const int64_t score = app.game.Score;
+    const float playerX = app.game.Player.X;
+    const size_t enemies = app.game.Enemies.size();
+
+    PushKey(SDL_SCANCODE_DOWN);
+    PushKey(SDL_SCANCODE_RETURN); // OPTIONS
+    Frame();
+    ASSERT_EQ(app.game.screenState, ScreenOptions);
+    PushKey(SDL_SCANCODE_RETURN); // CONTROLS
+    Frame();
+    ASSERT_EQ(app.game.optionsPage, PageControls);
+    PixelImage screen = Screen();
+    // Black and the options' greys alone: nothing of the run shows.
+    int other = 0;
+    for (const PackedColor pixel : screen.pixels) {
+        const bool grey = PackedRed(pixel) == PackedGreen(pixel) && PackedGreen(pixel) == PackedBlue(pixel);
+        other += !grey && pixel != MakePackedColor(105, 175, 255);
+    }
+    EXPECT_EQ(other, 0);
+
+    PushKey(SDL_SCANCODE_ESCAPE);
+    PushKey(SDL_SCANCODE_ESCAPE);
+    Frame();
+    ASSERT_EQ(app.game.screenState, ScreenPaused);
+    EXPECT_EQ(app.game.Score, score);
+    EXPECT_EQ(app.game.Player.X, playerX);
+    EXPECT_EQ(app.game.Enemies.size(), enemies);
+    screen = Screen();
+    EXPECT_LT(screen.Count(Black, groundX, 230, groundW, 490), groundW * 490 / 2);
+    EXPECT_EQ(app.game.pauseMenuSelection, 1u) << "the panel's cursor stays on OPTIONS";
+    PushKey(SDL_SCANCODE_ESCAPE);
+    Frame();
+    EXPECT_EQ(app.game.screenState, ScreenPlaying);
+}
+
 } // namespace
