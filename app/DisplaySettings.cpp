@@ -8,18 +8,10 @@
 
 #include "app/Game.h"
 #include "app/LogicalCanvas.h"
+#include "app/OptionsRows.h"
 #include "game/Road.h"
 
 namespace {
-
-// Rows of the graphics page that change an option.
-enum GraphicsRow : uint32_t {
-    RowResolution = 0,
-    RowAspectMode = 1,
-    RowRefreshRate = 2,
-    RowDisplayMode = 3,
-    RowVSync = 4,
-};
 
 bool SameSize(const Resolution& a, const Resolution& b)
 {
@@ -235,18 +227,18 @@ void RevertGraphicsEdit(Game& game, SDL_Window* window)
 void ChangeGraphicsOption(Game& game, SDL_Window* window, int step)
 {
     switch (game.graphicsPageSelection) {
-    case RowResolution: {
+    case GraphicsRowResolution: {
         const int32_t count = int32_t(ResolutionChoices(game).size());
         const int32_t index = std::clamp(game.resolutionIndex, 0, count - 1);
         game.resolutionIndex = (step + index + count) % count;
         RebuildRefreshRates(game);
         break;
     }
-    case RowAspectMode:
+    case GraphicsRowAspectMode:
         game.AspectMode = uint32_t((int64_t(game.AspectMode) + (step == 1 ? 1 : -1) + 2) % 2);
         RebuildDisplayModes(game, window);
         break;
-    case RowRefreshRate: {
+    case GraphicsRowRefreshRate: {
         const std::vector<int32_t>& rates = game.refreshRates;
         if (rates.empty()) {
             game.RefreshRate = 0;
@@ -258,11 +250,11 @@ void ChangeGraphicsOption(Game& game, SDL_Window* window, int step)
         game.RefreshRate = rates[size_t(((position + step) % count + count) % count)];
         break;
     }
-    case RowDisplayMode:
+    case GraphicsRowDisplayMode:
         game.Fullscreen = !game.Fullscreen;
         RebuildDisplayModes(game, window);
         break;
-    case RowVSync:
+    case GraphicsRowVSync:
         game.VSync = !game.VSync;
         break;
     default:

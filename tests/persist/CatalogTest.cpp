@@ -31,26 +31,6 @@ const std::regex KeyLiteral(R"re("([A-Z][A-Za-z0-9]*(?:\.[A-Z][A-Za-z0-9]*)+)")r
 // A key literal followed by a second literal is a key with its English text.
 const std::regex KeyWithDefault(R"re("([A-Z][A-Za-z0-9]*(?:\.[A-Z][A-Za-z0-9]*)+)"\s*,\s*"((?:[^"\\]|\\.)*)")re");
 
-// The options screen comes in on its own; until its code is in the tree, the catalogs already
-// carry its texts. Once any "Options." key appears in the code, every one of these must be used.
-const std::set<std::string> OptionsScreenKeys = {
-    "Options.Title", "Options.Section.Menu", "Options.Section.Controls", "Options.Section.Graphics",
-    "Options.Section.Audio", "Options.Main.Controls", "Options.Main.Graphics", "Options.Main.Audio",
-    "Options.DefaultSettings", "Common.Apply", "Common.Revert", "Common.Back", "Common.On", "Common.Off",
-    "Options.Hint.MainBackToPauseMenu", "Options.Hint.MainBackToMainMenu", "Options.Controls.Device",
-    "Device.Keyboard", "Device.Gamepad", "Device.Joystick", "Options.Controls.BindPrompt.Keyboard",
-    "Options.Controls.BindPrompt.Gamepad", "Options.Controls.BindPrompt.Joystick",
-    "Options.Controls.Hint.EscCancelDelClear", "Options.Controls.Hint.RebindDevice", "Options.Controls.Hint.EscBack",
-    "Options.Graphics.Resolution", "Options.Graphics.AspectMode", "Options.Graphics.RefreshRate",
-    "Options.Graphics.DisplayMode", "Options.Graphics.Vsync", "Options.Graphics.AspectMode.Classic4x3",
-    "Options.Graphics.AspectMode.Widescreen", "Options.Graphics.AutoRefresh",
-    "Options.Graphics.DisplayMode.Fullscreen", "Options.Graphics.DisplayMode.Windowed",
-    "Options.Hint.LeftRightChange", "Options.Hint.EnterSelectEscBack", "Options.Audio.MasterVolume",
-    "Options.Audio.MusicVolume", "Options.Audio.SfxVolume", "Options.Audio.Music", "Options.Audio.Sfx",
-    "Options.Audio.Language", "Action.MoveLeft", "Action.MoveRight", "Action.Fire", "Action.Bomb",
-    "Action.Heal", "Action.Confirm", "Action.Back",
-};
-
 // C++ escapes of the English texts in the code: only these occur in them.
 std::string Unescape(const std::string& literal)
 {
@@ -161,12 +141,7 @@ TEST_F(CatalogTest, EveryKeyTheCodeLooksUpIsInBothCatalogsWithTheCodesEnglishTex
 
 TEST_F(CatalogTest, EveryCatalogKeyIsLookedUpByTheCode)
 {
-    const bool optionsScreenInCode = std::any_of(code.keys.begin(), code.keys.end(),
-                                                 [](const std::string& key) { return key.rfind("Options.", 0) == 0; });
     for (const auto& [key, entry] : english) {
-        if (!optionsScreenInCode && OptionsScreenKeys.count(key)) {
-            continue;
-        }
         EXPECT_EQ(code.keys.count(key), 1u) << key << " is in En.ini but no code looks it up";
     }
     for (const auto& [key, entry] : german) {
