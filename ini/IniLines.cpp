@@ -55,12 +55,28 @@ bool ReadHexQuad(std::string_view text, size_t& pos, uint32_t& value, size_t& re
     return true;
 }
 
+// The line feeds in the text, found with the library scan rather than byte by byte.
+size_t CountLineFeeds(std::string_view text)
+{
+    if (text.empty()) {
+        return 0;
+    }
+    size_t count = 0;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while ((at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at))))) {
+        ++count;
+        ++at;
+    }
+    return count;
+}
+
 } // namespace
 
 void SplitIniLines(std::string_view text, IniLines& out)
 {
     out.source = text;
-    out.lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    out.lines.reserve(CountLineFeeds(text) + 1);
     // The line being cut: text[lineStart, verbatimEnd) while it reads as it stands, else the tail
     // of `decoded` from decodedStart.
     size_t lineStart = 0;

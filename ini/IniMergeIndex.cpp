@@ -5,6 +5,12 @@
 
 namespace qorINI {
 
+namespace {
+
+constexpr size_t FirstElementRoom = 4;
+
+} // namespace
+
 qorINISection* MergeIndex::FindSection(const std::string& name)
 {
     const size_t found = sectionNames_.Find(document_.sections, name);
@@ -41,26 +47,29 @@ size_t MergeIndex::FindEntry(size_t section, const std::string& name)
     return Indexes(section).entryNames.Find(Section(section).entries, name);
 }
 
-void MergeIndex::SetArrayValue(size_t section, const std::string& key, std::string value, bool quoted,
+void MergeIndex::SetArrayValue(size_t section, std::string key, std::string value, bool quoted,
                                bool hasComment, const std::string& commentText, const std::string& elementName,
                                bool hasElementName)
 {
     size_t position = FindEntry(section, key);
     if (position == std::string::npos) {
-        AppendEntry(section, key, std::string(), Array);
+        // Room for a few elements at once: arrays seldom stay at one.
+        AppendEntry(section, std::move(key), std::string(), Array).elements.reserve(FirstElementRoom);
         position = Section(section).entries.size() - 1;
     }
     qorINIData& entry = Section(section).entries[position];
     ArrayIndex& array = ArrayAt(Indexes(section), position);
     std::string name = hasElementName ? elementName : std::string();
-    if (name.empty()) {
+    const bool automatic = name.empty();
+    if (automatic) {
         array.CatchUp(entry.elements);
         if (array.failure) {
             std::rethrow_exception(array.failure);
         }
         name = std::to_string(array.nextIndex);
     }
-    const size_t found = array.elementNames.Find(entry.elements, name);
+    // No element holds the automatic name: every element named by a number counts below it.
+    const size_t found = automatic ? std::string::npos : array.elementNames.Find(entry.elements, name);
     if (found != std::string::npos) {
         qorINIData& element = entry.elements[found];
         element.value = std::move(value);

@@ -134,7 +134,7 @@ public:
         return Section(section).entries.emplace_back(std::forward<Args>(args)...);
     }
     // qorINISection::SetArrayValue with indexed element lookups and a running automatic index.
-    void SetArrayValue(size_t section, const std::string& key, std::string value, bool quoted, bool hasComment,
+    void SetArrayValue(size_t section, std::string key, std::string value, bool quoted, bool hasComment,
                        const std::string& commentText, const std::string& elementName, bool hasElementName);
 
 private:

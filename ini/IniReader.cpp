@@ -347,7 +347,7 @@ private:
                 comment = std::move(lineComment);
             }
         } else {
-            index_.SetArrayValue(section, key, std::move(value), quoted, hasComment, lineComment, elementName,
+            index_.SetArrayValue(section, std::move(key), std::move(value), quoted, hasComment, lineComment, elementName,
                                  form == Form::Named);
         }
     }
