@@ -52,21 +52,25 @@ bool IsBigEndian(qorINIEncoding encoding) { return encoding == Utf16BE || encodi
 // Appends the UTF-8 of a Unicode scalar value (no empty result for 0, unlike CodePointToUtf8).
 void AppendScalar(uint32_t cp, std::string& out)
 {
+    // Built in place and appended once: a push per byte costs more than the encoding.
+    char bytes[4];
+    size_t count = 0;
     if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
+        bytes[count++] = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        bytes[count++] = static_cast<char>(0xC0 | (cp >> 6));
+        bytes[count++] = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        bytes[count++] = static_cast<char>(0xE0 | (cp >> 12));
+        bytes[count++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        bytes[count++] = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        bytes[count++] = static_cast<char>(0xF0 | (cp >> 18));
+        bytes[count++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        bytes[count++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        bytes[count++] = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    out.append(bytes, count);
 }
 
 // Decodes one well-formed UTF-8 sequence at `pos`; false for anything the standard forbids.
@@ -198,12 +202,17 @@ size_t CodeUnitBytes(qorINIEncoding encoding)
     return encoding < EncodingCount ? EncodingTable[encoding].unitBytes : 0;
 }
 
-std::string CodePointToUtf8(uint32_t codePoint)
+void AppendCodePointUtf8(uint32_t codePoint, std::string& out)
 {
-    std::string out;
     if (codePoint != 0 && codePoint <= LastCodePoint) {
         AppendScalar(codePoint, out);
     }
+}
+
+std::string CodePointToUtf8(uint32_t codePoint)
+{
+    std::string out;
+    AppendCodePointUtf8(codePoint, out);
     return out;
 }
 

@@ -57,6 +57,8 @@ uint32_t JoinSurrogates(uint32_t high, uint32_t low);
 // UTF-8 of one code point: empty for 0 and for values from 0x110000 up. Surrogates are encoded
 // like any other three-byte code point.
 std::string CodePointToUtf8(uint32_t codePoint);
+// The same appended to `out`, without a string of its own.
+void AppendCodePointUtf8(uint32_t codePoint, std::string& out);
 
 // Appends the UTF-8 of `bytes` read as code units of `encoding`. A trailing partial unit is
 // dropped. Throws std::range_error for unpaired surrogates (UTF-16) or values that are not Unicode

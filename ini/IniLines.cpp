@@ -174,7 +174,7 @@ void SplitIniLines(std::string_view text, IniLines& out)
                 }
                 codePoint = JoinSurrogates(codePoint, low);
             }
-            out.decoded.append(CodePointToUtf8(codePoint));
+            AppendCodePointUtf8(codePoint, out.decoded);
             pos = cursor;
         }
     }
