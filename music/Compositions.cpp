@@ -1,6 +1,7 @@
 #include "Compositions.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -8,7 +9,7 @@ constexpr int Rest = -1;
 
 // A run of notes `step` beats apart from `start`; Rest leaves a step out.
 void Line(PatternScore& s, Voice voice, double start, double step, double length, float velocity,
-          std::initializer_list<int> pitches, float pan = 0.0f)
+          const std::vector<int>& pitches, float pan = 0.0f)
 {
     double beat = start;
     for (int pitch : pitches) {
@@ -155,28 +156,35 @@ PatternScore GameOver()
     return s;
 }
 
-// Invincibility: bright C major bells climbing in sixteenths over the power drums.
-PatternScore Invincibility()
+// The invincibility figure: bells climbing in sixteenths over the power drums, on the root given.
+PatternScore InvincibilityBar(int transpose)
 {
+    const auto up = [transpose](std::initializer_list<int> pitches) {
+        std::vector<int> moved(pitches);
+        for (int& pitch : moved) {
+            pitch += transpose;
+        }
+        return moved;
+    };
     PatternScore s = Score(140, 4, 0.72f);
     PowerDrums(s);
-    Line(s, Voice::Bass, 0, 0.5, 0.3, 1.0f, {36, 48, 36, 48, 36, 48, 43, 48});
-    Line(s, Voice::Bell, 0, 0.25, 0.2, 0.65f, {72, 76, 79, 84, 76, 79, 84, 88, 79, 84, 88, 91, 84, 88, 91, 96},
+    Line(s, Voice::Bass, 0, 0.5, 0.3, 1.0f, up({36, 48, 36, 48, 36, 48, 43, 48}));
+    Line(s, Voice::Bell, 0, 0.25, 0.2, 0.65f, up({72, 76, 79, 84, 76, 79, 84, 88, 79, 84, 88, 91, 84, 88, 91, 96}),
          0.25f);
-    Line(s, Voice::Lead, 0, 1, 0.8, 0.6f, {79, 84, 88, 91}, -0.2f);
+    Line(s, Voice::Lead, 0, 1, 0.8, 0.6f, up({79, 84, 88, 91}), -0.2f);
     return s;
+}
+
+// Invincibility: bright C major.
+PatternScore Invincibility()
+{
+    return InvincibilityBar(0);
 }
 
 // Invincibility, second bar: up a tone to D, still climbing.
 PatternScore InvincibilityB()
 {
-    PatternScore s = Score(140, 4, 0.72f);
-    PowerDrums(s);
-    Line(s, Voice::Bass, 0, 0.5, 0.3, 1.0f, {38, 50, 38, 50, 38, 50, 45, 50});
-    Line(s, Voice::Bell, 0, 0.25, 0.2, 0.65f, {74, 78, 81, 86, 78, 81, 86, 90, 81, 86, 90, 93, 86, 90, 93, 98},
-         0.25f);
-    Line(s, Voice::Lead, 0, 1, 0.8, 0.6f, {81, 86, 90, 93}, -0.2f);
-    return s;
+    return InvincibilityBar(2);
 }
 
 // Dual weapon: G with syncopated lead stabs and a pumping octave bass.
