@@ -9,15 +9,6 @@
 
 namespace {
 
-void PushKey(SDL_Scancode scancode)
-{
-    SDL_Event event{};
-    event.type = SDL_EVENT_KEY_DOWN;
-    event.key.scancode = scancode;
-    event.key.down = true;
-    SDL_PushEvent(&event);
-}
-
 class FrameInput : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(sdl.ok()) << SDL_GetError(); }

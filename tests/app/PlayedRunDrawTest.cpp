@@ -18,15 +18,6 @@ const PackedColor Ink = MakePackedColor(235, 235, 235);
 const PackedColor Black = MakePackedColor(0, 0, 0);
 const PackedColor CarBlue = MakePackedColor(44, 94, 150); // the player car's body
 
-void PushKey(SDL_Scancode scancode)
-{
-    SDL_Event event{};
-    event.type = SDL_EVENT_KEY_DOWN;
-    event.key.scancode = scancode;
-    event.key.down = true;
-    SDL_PushEvent(&event);
-}
-
 PixelImage ReadRenderer(SDL_Renderer* renderer)
 {
     PixelImage image;

@@ -13,15 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void PushKey(SDL_Scancode scancode)
-{
-    SDL_Event event{};
-    event.type = SDL_EVENT_KEY_DOWN;
-    event.key.scancode = scancode;
-    event.key.down = true;
-    SDL_PushEvent(&event);
-}
-
 // One start of the program, from StartUp to ShutDown, on a hand-moved clock.
 struct ProgramStart {
     explicit ProgramStart(FakeClock& clock) : clock(clock) { started = StartUp(app, ClockOf(clock)); }

@@ -24,15 +24,6 @@ constexpr PackedColor GameOverRed = MakePackedColor(255, 120, 120);
 constexpr PackedColor GameOverHint = MakePackedColor(235, 235, 235);
 constexpr uint32_t RunSeed = 90210;
 
-void PushKey(SDL_Scancode scancode)
-{
-    SDL_Event event{};
-    event.type = SDL_EVENT_KEY_DOWN;
-    event.key.scancode = scancode;
-    event.key.down = true;
-    SDL_PushEvent(&event);
-}
-
 class ScriptedRun : public testing::TestWithParam<int> {
 protected:
     void SetUp() override

@@ -131,3 +131,12 @@ FrameClock ClockOf(FakeClock& fake)
                           fake.now += ms;
                       }};
 }
+
+void PushKey(SDL_Scancode scancode)
+{
+    SDL_Event event{};
+    event.type = SDL_EVENT_KEY_DOWN;
+    event.key.scancode = scancode;
+    event.key.down = true;
+    SDL_PushEvent(&event);
+}

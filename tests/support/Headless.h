@@ -66,6 +66,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
 };
 
+// Queues a key press (not a repeat) for the next event pump.
+void PushKey(SDL_Scancode scancode);
+
 // A clock the tests move by hand; delays advance it too.
 struct FakeClock {
     uint64_t now = 0;
