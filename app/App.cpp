@@ -9,6 +9,7 @@
 #include "app/LogicalCanvas.h"
 #include "app/ScreenDraw.h"
 #include "audio/Audio.h"
+#include "audio/MusicUpdate.h"
 #include "game/Gameplay.h"
 #include "gfx/SpriteAtlas.h"
 #include "gfx/WindowIcon.h"

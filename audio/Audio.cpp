@@ -14,7 +14,6 @@ namespace {
 
 constexpr int SfxTrackCount = 12;
 constexpr const char* MusicPatternsFile = "Music/MusicPatterns.ini";
-constexpr uint64_t FadeOutGraceMs = 250;
 
 void ReleaseSfx(AudioRuntime& audio)
 {
@@ -112,7 +111,9 @@ bool InitAudio(Game& game, AudioRuntime& audio)
     if (!MIX_TagTrack(audio.musicTrack, "music")) {
         SDL_Log("MIX_TagTrack failed: %s", SDL_GetError());
     }
-    audio.musicPlayer.SetTrack(audio.musicTrack);
+    if (!audio.musicPlayer.SetTrack(audio.musicTrack)) {
+        SDL_Log("MIX_SetTrackStoppedCallback failed: %s", SDL_GetError());
+    }
     audio.appliedMusicVolume = EffectiveMusicVolume(game);
     audio.musicPlayer.SetVolumeSource(&audio.appliedMusicVolume);
     if (!audio.musicPlayer.ApplyGain()) {
@@ -177,11 +178,16 @@ void ShutdownAudio(AudioRuntime& audio, bool fadeOutMusic)
     const bool started = audio.initialized || audio.mixer || audio.musicTrack;
     if (fadeOutMusic && audio.musicTrack && MIX_TrackPlaying(audio.musicTrack)) {
         Sint64 frames = MIX_TrackMSToFrames(audio.musicTrack, audio.FadeOutMs);
+        // The playing pattern loops by itself while it fades, and nothing joins it once it stopped.
+        MIX_LockMixer(audio.mixer);
+        audio.musicPlayer.Disarm();
+        MIX_SetTrackLoops(audio.musicTrack, -1);
         MIX_StopTrack(audio.musicTrack, frames > 0 ? frames : 0);
+        MIX_UnlockMixer(audio.mixer);
         if (audio.FadeOutMs > 0) {
             const uint64_t start = SDL_GetTicks();
             while (MIX_TrackPlaying(audio.musicTrack) &&
-                   SDL_GetTicks() - start < uint64_t(audio.FadeOutMs) + FadeOutGraceMs) {
+                   SDL_GetTicks() - start < uint64_t(audio.FadeOutMs) + MusicFadeOutGraceMs) {
                 SDL_Delay(1);
             }
         }

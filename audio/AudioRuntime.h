@@ -7,42 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/MusicPlayer.h"
 #include "audio/SfxId.h"
-
-// One loaded pattern: an audio file that loops, with the pattern that follows it.
-struct MusicPattern {
-    std::string PatternName;
-    std::string NextPatternName;
-    std::string resolvedPath;
-    MIX_Audio* audio = nullptr; // destroyed by the loader before a reload and by ShutdownAudio
-};
-
-// Plays one pattern at a time on its track as an endless loop.
-struct MusicPlayer {
-    int32_t durationMs = 0;          // of the playing pattern; INT32_MAX when its audio has no length
-    int64_t lastPositionFrames = -1; // track position at the previous update; -1 = none
-    std::vector<MusicPattern> patterns;
-    std::string currentName; // empty until something played
-    std::string nextName;
-    const MusicPattern* pendingPattern = nullptr;
-    MIX_Track* track = nullptr;
-    const int32_t* volumeSource = nullptr;
-
-    // The track to play on.
-    void SetTrack(MIX_Track* playTrack) { track = playTrack; }
-    // The 0..100 volume that Gain follows.
-    void SetVolumeSource(const int32_t* volume) { volumeSource = volume; }
-    // First pattern of exactly that name, or null.
-    const MusicPattern* FindPattern(const std::string& name) const;
-    // The source volume / 100 clamped to 0..1; 0 without a source.
-    float Gain() const;
-    // Sets Gain on the track; true without a track.
-    bool ApplyGain() const;
-    // Makes the named pattern pending; throws std::runtime_error when none has that name.
-    void SelectPattern(const std::string& name);
-    // Puts the pattern on the track looping for ever and notes it as current; false on failure.
-    bool PlayMusicPattern(const MusicPattern* pattern, int32_t fadeInMs);
-};
 
 struct AudioRuntime {
     MIX_Mixer* mixer = nullptr;

@@ -6,7 +6,7 @@ struct Game;
 
 // The percent clamped to 0..100, divided by 100.
 float PercentToGain(int32_t percent);
-// master * channel / 100 in 32-bit integers, truncated, then clamped to 0..100.
+// master * channel / 100, truncated, then clamped to 0..100; no pair of values overflows.
 int32_t MixVolume(int32_t master, int32_t channel);
 // 0 with the music switched off, else the master and music volumes mixed.
 int32_t EffectiveMusicVolume(const Game& game);

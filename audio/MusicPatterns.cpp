@@ -36,10 +36,57 @@ std::string ResolvePatternPath(const std::string& file)
     return path + file;
 }
 
+// The pattern's audio and its length, or null (logged) for a file that is no regular file, is too
+// large, cannot be read as audio or holds no frame of it. bytesLeft is what the files loaded so
+// far left of the budget of all music files (each is kept whole in memory).
+MIX_Audio* LoadPatternAudio(MIX_Mixer* mixer, const MusicPattern& pattern, const std::string& file,
+                            uint64_t& bytesLeft, int64_t& frames)
+{
+    const char* name = pattern.PatternName.c_str();
+    SDL_PathInfo info{};
+    // Looked at before it is opened: opening a FIFO waits for a writer for ever. A missing file is
+    // left to the load, which names it.
+    if (SDL_GetPathInfo(pattern.resolvedPath.c_str(), &info)) {
+        if (info.type != SDL_PATHTYPE_FILE) {
+            SDL_Log("Music pattern '%s' has FileName '%s' that is not a regular file; skipping", name, file.c_str());
+            return nullptr;
+        }
+        if (info.size > MusicFileMaxBytes) {
+            SDL_Log("Music pattern '%s' has FileName '%s' larger than %llu bytes; skipping", name, file.c_str(),
+                    static_cast<unsigned long long>(MusicFileMaxBytes));
+            return nullptr;
+        }
+        if (info.size > bytesLeft) {
+            SDL_Log("Music pattern '%s' has FileName '%s' beyond the %llu bytes of all music files; skipping", name,
+                    file.c_str(), static_cast<unsigned long long>(MusicFilesMaxTotalBytes));
+            return nullptr;
+        }
+    }
+    // Decoded while it plays: a long menu piece costs no start-up time.
+    MIX_Audio* audio = MIX_LoadAudio(mixer, pattern.resolvedPath.c_str(), false);
+    if (!audio) {
+        SDL_Log("MIX_LoadAudio failed for pattern '%s' (configured='%s', resolved='%s'): %s", name, file.c_str(),
+                pattern.resolvedPath.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    // A cut file can open and hold nothing; looped, it would keep the mixer decoding nothing.
+    frames = MIX_GetAudioDuration(audio);
+    if (frames <= 0) {
+        SDL_Log("Music pattern '%s' has FileName '%s' without audio frames; skipping", name, file.c_str());
+        MIX_DestroyAudio(audio);
+        return nullptr;
+    }
+    bytesLeft -= std::min<uint64_t>(info.size, bytesLeft);
+    return audio;
+}
+
+void FixPatternReference(AudioRuntime& audio, std::string& role, const char* keyName, const std::string& fallback);
+
 } // namespace
 
 void ReleaseMusicPatterns(MusicPlayer& player)
 {
+    player.Reset();
     for (MusicPattern& pattern : player.patterns) {
         if (pattern.audio) {
             MIX_DestroyAudio(pattern.audio);
@@ -47,11 +94,6 @@ void ReleaseMusicPatterns(MusicPlayer& player)
         }
     }
     player.patterns.clear();
-    player.pendingPattern = nullptr;
-    player.currentName.clear();
-    player.nextName.clear();
-    player.lastPositionFrames = -1;
-    player.durationMs = 0;
 }
 
 bool LoadMusicPatterns(const qorINI::qorINIStream& document, AudioRuntime& audio)
@@ -71,9 +113,16 @@ bool LoadMusicPatterns(const qorINI::qorINIStream& document, AudioRuntime& audio
     ReadFade(document, "FadeOutMs", audio.FadeOutMs);
 
     const std::string prefix = PatternPrefix;
+    int patternSections = 0;
+    uint64_t bytesLeft = MusicFilesMaxTotalBytes;
     for (const qorINI::qorINISection& section : document.sections) {
         if (section.name == "QI_Global" || section.name.rfind(prefix, 0) != 0) {
             continue;
+        }
+        if (++patternSections > MusicPatternSectionsMax) {
+            SDL_Log("Music pattern config has more than %d pattern sections; ignoring '%s' and every one after it",
+                    MusicPatternSectionsMax, section.name.c_str());
+            break;
         }
         const std::string name = document.GetValue(section.name, "PatternName", section.name.substr(prefix.size()));
         if (name.empty()) {
@@ -99,11 +148,8 @@ bool LoadMusicPatterns(const qorINI::qorINIStream& document, AudioRuntime& audio
             SDL_Log("Music pattern '%s' has unsafe FileName '%s'; skipping", name.c_str(), file.c_str());
             continue;
         }
-        // Decoded while it plays: a long menu piece costs no start-up time.
-        pattern.audio = MIX_LoadAudio(audio.mixer, pattern.resolvedPath.c_str(), false);
+        pattern.audio = LoadPatternAudio(audio.mixer, pattern, file, bytesLeft, pattern.frames);
         if (!pattern.audio) {
-            SDL_Log("MIX_LoadAudio failed for pattern '%s' (configured='%s', resolved='%s'): %s", name.c_str(),
-                    file.c_str(), pattern.resolvedPath.c_str(), SDL_GetError());
             continue;
         }
         player.patterns.push_back(std::move(pattern));
@@ -127,6 +173,8 @@ bool LoadMusicPatterns(const qorINI::qorINIStream& document, AudioRuntime& audio
     return true;
 }
 
+namespace {
+
 void FixPatternReference(AudioRuntime& audio, std::string& role, const char* keyName, const std::string& fallback)
 {
     if (!role.empty() && audio.musicPlayer.FindPattern(role)) {
@@ -136,6 +184,8 @@ void FixPatternReference(AudioRuntime& audio, std::string& role, const char* key
             fallback.c_str());
     role = fallback;
 }
+
+} // namespace
 
 void BuildDefaultMusicPatterns(qorINI::qorINIStream& document)
 {

@@ -1,21 +1,24 @@
 #pragma once
-// Music/MusicPatterns.ini: the six roles, the fade times and the patterns with their successors.
-#include <string>
+// Music/MusicPatterns.ini: the roles, the fade times and the patterns with their successors.
+#include <cstdint>
 
 #include "ini/IniDocument.h"
 
 struct AudioRuntime;
 struct MusicPlayer;
 
+// Bounds on what the patterns may take, far beyond any real set: the pattern sections read, the
+// size of one audio file and of all of them together (each file is kept whole in memory).
+inline constexpr int MusicPatternSectionsMax = 256;
+inline constexpr uint64_t MusicFileMaxBytes = uint64_t(8) << 20;
+inline constexpr uint64_t MusicFilesMaxTotalBytes = uint64_t(64) << 20;
+
 // Replaces the loaded patterns with those of the document, sets the roles and fade times and
 // repairs every broken role or successor; true when at least one pattern loaded.
 bool LoadMusicPatterns(const qorINI::qorINIStream& document, AudioRuntime& audio);
 
-// Adds the built-in configuration: six self-looping patterns on the six shipped files.
+// Adds the built-in configuration: one self-looping pattern for each role, on the shipped files.
 void BuildDefaultMusicPatterns(qorINI::qorINIStream& document);
-
-// Keeps a role that names a loaded pattern; otherwise logs and sets it to the fallback.
-void FixPatternReference(AudioRuntime& audio, std::string& role, const char* keyName, const std::string& fallback);
 
 // Destroys every pattern's audio and empties the list; the player forgets what it played.
 void ReleaseMusicPatterns(MusicPlayer& player);

@@ -30,20 +30,23 @@ void SelectOrLog(MusicPlayer& player, const std::string& name)
     }
 }
 
-// Starts the pending pattern at the gain it must be heard at; a failure is logged once and nothing
-// starts again until the wanted role changes.
+// A start ends a running start-up fade at the normal gain; nothing is left waiting.
+void NoteStarted(AudioRuntime& audio)
+{
+    MusicPlayer& player = audio.musicPlayer;
+    player.pendingPattern = nullptr;
+    if (audio.startupFadeActive && !player.ApplyGain()) {
+        SDL_Log("MIX_SetTrackGain failed: %s", SDL_GetError());
+    }
+    audio.startupFadePending = false;
+    audio.startupFadeActive = false;
+}
+
+// Starts the pending pattern; a failure is logged once and nothing starts again until the wanted
+// role changes. Called with the mixer locked, so the first frame is mixed at the gain set here.
 void StartPending(AudioRuntime& audio, const std::string& wanted, bool startupFade, const char* failureFormat)
 {
     MusicPlayer& player = audio.musicPlayer;
-    bool fade = startupFade && audio.FadeInMs > 0;
-    if (fade) {
-        if (!MIX_SetTrackGain(audio.musicTrack, StartupFadeFloor * PercentToGain(audio.appliedMusicVolume))) {
-            SDL_Log("MIX_SetTrackGain failed during startup fade setup: %s", SDL_GetError());
-            fade = false;
-        }
-    } else if (audio.startupFadeActive && !player.ApplyGain()) {
-        SDL_Log("MIX_SetTrackGain failed: %s", SDL_GetError());
-    }
     if (!player.PlayMusicPattern(player.pendingPattern, 0)) {
         SDL_Log(failureFormat, SDL_GetError());
         player.pendingPattern = nullptr;
@@ -51,40 +54,93 @@ void StartPending(AudioRuntime& audio, const std::string& wanted, bool startupFa
         audio.blockedWantedName = wanted;
         return;
     }
-    player.pendingPattern = nullptr;
-    audio.startupFadePending = false;
-    audio.startupFadeActive = fade;
-    if (fade) {
-        audio.startupFadeStartTicks = SDL_GetTicks();
+    NoteStarted(audio);
+    if (!startupFade || audio.FadeInMs <= 0) {
+        return;
     }
+    if (!MIX_SetTrackGain(audio.musicTrack, StartupFadeFloor * PercentToGain(audio.appliedMusicVolume))) {
+        SDL_Log("MIX_SetTrackGain failed during startup fade setup: %s", SDL_GetError());
+        return;
+    }
+    audio.startupFadeActive = true;
+    audio.startupFadeStartTicks = SDL_GetTicks();
 }
 
-// Starts what is due when the playing pattern wrapped or ended.
-void FollowLoopBoundary(AudioRuntime& audio, const std::string& wanted)
+// A pass that ended without a join (the pattern due could not start there, or the track was
+// stopped): the boundary is taken here, with the pattern playing again when nothing else is due.
+void StartAfterStop(AudioRuntime& audio, const std::string& wanted)
 {
     MusicPlayer& player = audio.musicPlayer;
-    const int loops = MIX_GetTrackLoops(audio.musicTrack);
-    Sint64 position = MIX_GetTrackPlaybackPosition(audio.musicTrack);
-    bool boundary = false;
-    if (position >= 0) {
-        boundary = loops != 0 ? player.lastPositionFrames >= 0 && player.lastPositionFrames > position
-                              : player.durationMs <= MIX_TrackFramesToMS(audio.musicTrack, position);
-    } else if (loops != 0) {
-        return;
-    } else if (!MIX_TrackPlaying(audio.musicTrack)) {
-        boundary = true;
-        position = -1;
+    if (!player.pendingPattern && player.successor) {
+        player.pendingPattern = player.successor;
     }
-    player.lastPositionFrames = position;
-    if (!boundary || audio.musicStartBlocked) {
-        return;
-    }
-    if (!player.pendingPattern && !player.nextName.empty() && player.nextName != player.currentName) {
-        SelectOrLog(player, player.nextName);
+    if (!player.pendingPattern) {
+        SelectOrLog(player, player.currentName);
     }
     if (player.pendingPattern) {
         StartPending(audio, wanted, false, "PlayMusicPattern failed at loop boundary: %s");
     }
+}
+
+// One step of the start-up fade-in from StartupFadeFloor to the full music gain.
+void UpdateMusicStartupFade(AudioRuntime& audio)
+{
+    if (!audio.startupFadeActive || !audio.musicTrack || !MIX_TrackPlaying(audio.musicTrack)) {
+        return;
+    }
+    MusicPlayer& player = audio.musicPlayer;
+    if (audio.FadeInMs > 0) {
+        const float t = std::clamp(float(SDL_GetTicks() - audio.startupFadeStartTicks) / float(audio.FadeInMs), 0.0f, 1.0f);
+        const float full = PercentToGain(audio.appliedMusicVolume);
+        const float low = StartupFadeFloor * full;
+        if (!MIX_SetTrackGain(audio.musicTrack, low + (full - low) * t)) {
+            SDL_Log("MIX_SetTrackGain failed during startup fade: %s", SDL_GetError());
+            audio.startupFadeActive = false;
+            return;
+        }
+        if (t < 1.0f) {
+            return;
+        }
+    }
+    audio.startupFadeActive = false;
+    if (!player.ApplyGain()) {
+        SDL_Log("MIX_SetTrackGain failed: %s", SDL_GetError());
+    }
+}
+
+// Which pattern plays and which one the end of its pass joins, for the wanted role.
+void FollowWantedPattern(AudioRuntime& audio, const std::string& wanted, int32_t previous, int32_t screen)
+{
+    MusicPlayer& player = audio.musicPlayer;
+    if (player.TakeMixerSwitch()) {
+        NoteStarted(audio);
+    }
+    if (audio.musicStartBlocked && wanted != audio.blockedWantedName) {
+        audio.musicStartBlocked = false;
+    }
+    const bool playing = MIX_TrackPlaying(audio.musicTrack);
+    bool tried = false;
+    if (!wanted.empty() && !audio.musicStartBlocked) {
+        if (wanted == player.currentName) {
+            player.pendingPattern = nullptr;
+        } else {
+            SelectOrLog(player, wanted);
+            if (player.pendingPattern) {
+                if (player.currentName.empty()) {
+                    StartPending(audio, wanted, audio.startupFadePending && wanted == audio.MenuPattern,
+                                 "PlayMusicPattern failed: %s");
+                    tried = true;
+                } else if (!playing || ScreenJump(previous, screen)) {
+                    StartPending(audio, wanted, false, "PlayMusicPattern failed: %s");
+                    tried = true;
+                }
+            }
+        }
+    }
+    if (!playing && !tried && !player.currentName.empty() && !audio.musicStartBlocked) {
+        StartAfterStop(audio, wanted);
+    }
+    player.ArmJoin(!audio.musicStartBlocked);
 }
 
 } // namespace
@@ -136,51 +192,9 @@ void UpdateMusic(Game& game, AudioRuntime& audio)
         return;
     }
 
-    const std::string& wanted = WantedMusicPattern(game, audio);
-    if (audio.musicStartBlocked && wanted != audio.blockedWantedName) {
-        audio.musicStartBlocked = false;
-    }
-    const bool playing = MIX_TrackPlaying(audio.musicTrack);
-    if (!wanted.empty() && !audio.musicStartBlocked) {
-        if (wanted == player.currentName) {
-            player.pendingPattern = nullptr;
-        } else {
-            SelectOrLog(player, wanted);
-            if (player.pendingPattern) {
-                if (player.currentName.empty()) {
-                    StartPending(audio, wanted, audio.startupFadePending && wanted == audio.MenuPattern,
-                                 "PlayMusicPattern failed: %s");
-                } else if (!playing || ScreenJump(previous, game.screenState)) {
-                    StartPending(audio, wanted, false, "PlayMusicPattern failed: %s");
-                }
-            }
-        }
-    }
-    FollowLoopBoundary(audio, wanted);
+    // The mixer's thread makes the joins while it mixes; held, it makes none under this update.
+    MIX_LockMixer(audio.mixer);
+    FollowWantedPattern(audio, WantedMusicPattern(game, audio), previous, game.screenState);
     UpdateMusicStartupFade(audio);
-}
-
-void UpdateMusicStartupFade(AudioRuntime& audio)
-{
-    if (!audio.startupFadeActive || !audio.musicTrack || !MIX_TrackPlaying(audio.musicTrack)) {
-        return;
-    }
-    MusicPlayer& player = audio.musicPlayer;
-    if (audio.FadeInMs > 0) {
-        const float t = std::clamp(float(SDL_GetTicks() - audio.startupFadeStartTicks) / float(audio.FadeInMs), 0.0f, 1.0f);
-        const float full = PercentToGain(audio.appliedMusicVolume);
-        const float low = StartupFadeFloor * full;
-        if (!MIX_SetTrackGain(audio.musicTrack, low + (full - low) * t)) {
-            SDL_Log("MIX_SetTrackGain failed during startup fade: %s", SDL_GetError());
-            audio.startupFadeActive = false;
-            return;
-        }
-        if (t < 1.0f) {
-            return;
-        }
-    }
-    audio.startupFadeActive = false;
-    if (!player.ApplyGain()) {
-        SDL_Log("MIX_SetTrackGain failed: %s", SDL_GetError());
-    }
+    MIX_UnlockMixer(audio.mixer);
 }

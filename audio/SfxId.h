@@ -1,7 +1,8 @@
 #pragma once
+// The sound effects by number, and how many requests a frame can queue.
 #include <cstdint>
 
-// The eleven sound effects, in the order of their numbers.
+// The sound effects, numbered in this order from 0.
 enum SfxId : uint8_t {
     UiMove = 0,
     UiConfirm = 1,

@@ -1,5 +1,5 @@
 #pragma once
-// The eleven sound effects: enveloped sine tones made at start-up.
+// The sound effects: enveloped sine tones made at start-up.
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +15,7 @@ struct SfxDef {
     int64_t durationMs;
 };
 
+// One row for each sound, in SfxId order.
 extern const SfxDef SfxTable[SfxCount];
 
 // Interleaved float samples of the tone at the rate: a short attack from 0, a release that ends

@@ -10,6 +10,7 @@
 #include "app/LogicalCanvas.h"
 #include "audio/Audio.h"
 #include "audio/AudioRuntime.h"
+#include "audio/MusicUpdate.h"
 #include "audio/SfxSynth.h"
 #include "game/Gameplay.h"
 #include "game/Road.h"

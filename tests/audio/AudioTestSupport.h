@@ -16,6 +16,7 @@
 #include "audio/Audio.h"
 #include "audio/AudioRuntime.h"
 #include "audio/MusicPatterns.h"
+#include "audio/MusicUpdate.h"
 
 // Every SDL log line while it lives.
 class LogCapture {
@@ -88,6 +89,7 @@ protected:
             pattern.NextPatternName = name;
             pattern.audio = MIX_CreateSineWaveAudio(audio.mixer, hz, amplitude, ms);
             ASSERT_NE(pattern.audio, nullptr) << SDL_GetError();
+            pattern.frames = MIX_GetAudioDuration(pattern.audio);
             audio.musicPlayer.patterns.push_back(pattern);
             hz += 110;
         }

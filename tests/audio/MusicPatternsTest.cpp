@@ -150,7 +150,6 @@ TEST_P(MusicPatternFile, LoadsAndRepairs)
     EXPECT_EQ(audio.FadeInMs, c.fadeInMs);
     EXPECT_EQ(audio.FadeOutMs, c.fadeOutMs);
     EXPECT_TRUE(audio.musicPlayer.currentName.empty());
-    EXPECT_EQ(audio.musicPlayer.lastPositionFrames, -1);
 
     ASSERT_EQ(log.lines.size(), c.log.size()) << testing::PrintToString(log.lines);
     for (size_t i = 0; i < c.log.size(); ++i) {

@@ -144,9 +144,9 @@ TEST_F(MusicUpdate, PowerStartsAndEndsAtTheLoopBoundary)
     UpdateMusic(game, audio);
     EXPECT_EQ(Current(), "PLAY") << "not before the boundary";
     EXPECT_TRUE(Pending("INV"));
-    const int64_t before = audio.musicPlayer.lastPositionFrames;
+    const uint32_t joinsBefore = audio.musicPlayer.join.switches.load();
     ASSERT_TRUE(SwitchesTo("INV"));
-    EXPECT_GE(before, 0);
+    EXPECT_GT(audio.musicPlayer.join.switches.load(), joinsBefore) << "joined where the pass ended";
     game.InvincibilityPowerTimer = 0;
     game.DualWeaponPowerTimer = 8;
     UpdateMusic(game, audio);
@@ -227,23 +227,26 @@ TEST_F(MusicUpdate, RoleAndSuccessorAlternateWhileTheRoleIsWanted)
     EXPECT_EQ(heard, (std::vector<std::string>{"PLAY", "PLAY_B", "PLAY", "PLAY_B", "PLAY"}));
 }
 
-TEST_F(MusicUpdate, SelfLoopingPatternIsNotRestartedAtItsBoundary)
+TEST_F(MusicUpdate, SelfLoopingPatternJoinsItselfWithoutAStartOfItsOwn)
 {
     StartPlaying();
+    const uint32_t switches = audio.musicPlayer.join.switches.load();
     int wraps = 0;
-    int64_t last = audio.musicPlayer.lastPositionFrames;
+    bool alwaysPlaying = true;
+    int64_t last = MIX_GetTrackPlaybackPosition(audio.musicTrack);
     UpdateUntil(
         [&] {
-            const int64_t now = audio.musicPlayer.lastPositionFrames;
+            const int64_t now = MIX_GetTrackPlaybackPosition(audio.musicTrack);
             wraps += now >= 0 && last > now ? 1 : 0;
             last = now;
+            alwaysPlaying = alwaysPlaying && MIX_TrackPlaying(audio.musicTrack);
             return wraps == 3;
         },
         1000);
     EXPECT_EQ(wraps, 3);
+    EXPECT_TRUE(alwaysPlaying) << "the mixer joined each pass to the next";
     EXPECT_EQ(Current(), "PLAY");
-    // Still looping for ever: a restart would have asked for fresh loops.
-    EXPECT_EQ(MIX_GetTrackLoops(audio.musicTrack), -1);
+    EXPECT_EQ(audio.musicPlayer.join.switches.load(), switches) << "no other pattern was joined";
 }
 
 TEST_F(MusicUpdate, PatternThatFailsToStartIsTriedAgainOnlyWhenTheRoleChanges)
