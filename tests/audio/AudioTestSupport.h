@@ -135,3 +135,27 @@ inline std::filesystem::path ProgramFolder()
     const char* base = SDL_GetBasePath();
     return base ? std::filesystem::path(base) : std::filesystem::path();
 }
+
+// A file beside the test programs decoded to interleaved stereo floats at 44100 Hz, or empty when
+// it cannot be decoded. Needs MIX_Init.
+inline std::vector<float> DecodeShippedFile(const std::string& relativePath)
+{
+    std::vector<float> samples;
+    const std::string path = (ProgramFolder() / relativePath).string();
+    MIX_AudioDecoder* decoder = MIX_CreateAudioDecoder(path.c_str(), 0);
+    if (!decoder) {
+        ADD_FAILURE() << path << ": " << SDL_GetError();
+        return samples;
+    }
+    const SDL_AudioSpec spec{SDL_AUDIO_F32, 2, 44100};
+    float buffer[4096];
+    for (;;) {
+        const int bytes = MIX_DecodeAudio(decoder, buffer, int(sizeof(buffer)), &spec);
+        if (bytes <= 0) {
+            break;
+        }
+        samples.insert(samples.end(), buffer, buffer + bytes / int(sizeof(float)));
+    }
+    MIX_DestroyAudioDecoder(decoder);
+    return samples;
+}

@@ -264,6 +264,8 @@ TEST_F(MusicUpdate, PatternThatFailsToStartIsTriedAgainOnlyWhenTheRoleChanges)
     }
     EXPECT_EQ(log.Count("PlayMusicPattern failed"), 1);
     EXPECT_TRUE(audio.startupFadePending) << "the fade waits for the first start that works";
+    EXPECT_FALSE(audio.startupFadeActive);
+    EXPECT_FLOAT_EQ(MusicGain(), 0.5f) << "a start that failed leaves the full gain, not the fade's";
 
     game.screenState = ScreenPlaying;
     UpdateMusic(game, audio);

@@ -4,11 +4,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "AudioTestSupport.h"
 #include "app/App.h"
+#include "game/Road.h"
 #include "support/Headless.h"
 
 namespace {
@@ -109,6 +113,38 @@ protected:
         const uintmax_t bytes = std::filesystem::file_size(file_, error);
         marks.emplace_back(phase, error ? 0 : size_t(bytes / 4));
     }
+    // The last stock gone, an enemy shot meets the car; frames until the run is over.
+    void LoseTheLastStock()
+    {
+        Game& game = app.game;
+        dangerous = true;
+        game.Player.Stocks = 0;
+        game.Player.Hp = 5;
+        game.InvulnerabilityTimer = 0.0f;
+        game.EnemyBullets.push_back(EnemyBullet{game.Player.X, game.Player.Y - 4.0f, 60.0f, 2.0f, 10});
+        ForgetPlayedSounds();
+        for (int i = 0; i < 20 && !game.playerDying; ++i) {
+            Frame();
+        }
+        ASSERT_TRUE(game.playerDying);
+        EXPECT_TRUE(Played(PlayerDeath));
+        for (int i = 0; i < 200 && game.screenState == ScreenPlaying; ++i) {
+            Frame();
+        }
+        ASSERT_EQ(game.screenState, ScreenGameOver);
+    }
+    // The first channel of everything recorded, after the audio has shut down.
+    std::vector<int16_t> Recording() const
+    {
+        std::ifstream in(file_, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<int16_t> left(bytes.size() / 4);
+        for (size_t f = 0; f < left.size(); ++f) {
+            std::memcpy(&left[f], bytes.data() + f * 4, 2);
+        }
+        return left;
+    }
+    double Ms(size_t frames) const { return 1000.0 * double(frames) / double(spec.freq); }
     void PickUp(int32_t type)
     {
         Pickup item;
@@ -134,10 +170,108 @@ protected:
 
 constexpr int64_t BarMs = 2000;
 constexpr int64_t LateFrameMs = 250; // a boundary noticed a frame or two late on a loaded machine
+constexpr int16_t SilentBelow = 16;  // about -66 dBFS
+
+constexpr size_t SignatureFrames = 64;
+constexpr int SignatureToleranceLsb = 4; // rounding to 16 bits, and 32767 against 32768
+
+// The first stage after `after` that is (or is not) a water stage.
+int32_t NextStage(int32_t after, bool water)
+{
+    for (int32_t stage = after + 1;; ++stage) {
+        if (IsWaterStage(stage) == water) {
+            return stage;
+        }
+    }
+}
+
+bool Silent(int16_t sample)
+{
+    return std::abs(int(sample)) < SilentBelow;
+}
+
+// A shipped pattern as the recording must hold it at the music gain: the first channel in 16 bits,
+// with the silent frames at its two ends.
+struct HeardPattern {
+    std::string name;
+    std::vector<int16_t> left;
+    size_t head = 0;
+    size_t tail = 0;
+};
+
+HeardPattern Hear(const MusicPattern& pattern, float gain)
+{
+    HeardPattern heard{pattern.PatternName, {}, 0, 0};
+    const std::vector<float> s = DecodeShippedFile(pattern.resolvedPath);
+    for (size_t f = 0; f < s.size() / 2; ++f) {
+        heard.left.push_back(int16_t(std::lround(std::clamp(s[f * 2] * gain, -1.0f, 1.0f) * 32767.0f)));
+    }
+    while (heard.head < heard.left.size() && Silent(heard.left[heard.head])) {
+        ++heard.head;
+    }
+    while (heard.tail < heard.left.size() - heard.head && Silent(heard.left[heard.left.size() - 1 - heard.tail])) {
+        ++heard.tail;
+    }
+    return heard;
+}
+
+// Whether the recording at `at` holds `length` frames of the pattern from `from` on.
+bool Holds(const std::vector<int16_t>& recording, size_t at, const HeardPattern& pattern, size_t from, size_t length)
+{
+    if (at + length > recording.size() || from + length > pattern.left.size()) {
+        return false;
+    }
+    for (size_t k = 0; k < length; ++k) {
+        if (std::abs(int(recording[at + k]) - int(pattern.left[from + k])) > SignatureToleranceLsb) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A join found in the recording: a pattern's audible end, silence, and a pattern's audible start.
+struct HeardJoin {
+    std::string from;
+    std::string to;
+    size_t at = 0;      // the first frame of the silence between them
+    size_t silence = 0; // frames
+    size_t expected = 0; // what the two files hold at their ends
+};
+
+// Every place where a pattern's first audible frames follow, after silence or none, the last
+// audible frames of a pattern.
+std::vector<HeardJoin> FindJoins(const std::vector<int16_t>& recording, const std::vector<HeardPattern>& patterns)
+{
+    std::vector<HeardJoin> joins;
+    for (size_t p = 1; p < recording.size(); ++p) {
+        for (const HeardPattern& to : patterns) {
+            if (!Holds(recording, p, to, to.head, SignatureFrames)) {
+                continue;
+            }
+            size_t q = p;
+            while (q > 0 && Silent(recording[q - 1])) {
+                --q;
+            }
+            for (const HeardPattern& from : patterns) {
+                const size_t audibleEnd = from.left.size() - from.tail;
+                if (q >= SignatureFrames && audibleEnd >= SignatureFrames &&
+                    Holds(recording, q - SignatureFrames, from, audibleEnd - SignatureFrames, SignatureFrames)) {
+                    joins.push_back(HeardJoin{from.name, to.name, q, p - q, from.tail + to.head});
+                    break;
+                }
+            }
+        }
+    }
+    return joins;
+}
 
 TEST_F(ScriptedRunRecording, MusicInEveryRoleAndEffectsWhenTheyHappen)
 {
     Game& game = app.game;
+    std::vector<HeardPattern> shipped;
+    for (const MusicPattern& pattern : app.audio.musicPlayer.patterns) {
+        shipped.push_back(Hear(pattern, app.audio.musicPlayer.Gain()));
+    }
     EXPECT_EQ(Current(), "MENU") << "the title music starts before the first frame";
     Frames(60);
     Mark("title");
@@ -147,6 +281,16 @@ TEST_F(ScriptedRunRecording, MusicInEveryRoleAndEffectsWhenTheyHappen)
     EXPECT_EQ(Current(), "GAMEPLAY") << "a run starts its music at once";
     Frames(90);
     Mark("play");
+
+    const int32_t water = NextStage(game.Stage, true);
+    game.GameTime = StageSeconds * float(water - 1); // the stage clock moves on to it
+    const int64_t waterAfter = FramesUntilMusic("WATER");
+    EXPECT_GE(waterAfter, 0);
+    EXPECT_LE(waterAfter, BarMs + LateFrameMs);
+    Frames(60);
+    Mark("water");
+    game.GameTime = StageSeconds * float(NextStage(water, false) - 1);
+    EXPECT_GE(FramesUntilMusic("GAMEPLAY"), 0);
 
     PickUp(ItemInvincibility);
     ASSERT_GT(game.InvincibilityPowerTimer, 0.0f);
@@ -169,22 +313,7 @@ TEST_F(ScriptedRunRecording, MusicInEveryRoleAndEffectsWhenTheyHappen)
     Mark("dual weapon");
     game.DualWeaponPowerTimer = 0.0f;
 
-    // The last stock gone, an enemy shot meets the car.
-    dangerous = true;
-    game.Player.Stocks = 0;
-    game.Player.Hp = 5;
-    game.InvulnerabilityTimer = 0.0f;
-    game.EnemyBullets.push_back(EnemyBullet{game.Player.X, game.Player.Y - 4.0f, 60.0f, 2.0f, 10});
-    ForgetPlayedSounds();
-    for (int i = 0; i < 20 && !game.playerDying; ++i) {
-        Frame();
-    }
-    ASSERT_TRUE(game.playerDying);
-    EXPECT_TRUE(Played(PlayerDeath));
-    for (int i = 0; i < 200 && game.screenState == ScreenPlaying; ++i) {
-        Frame();
-    }
-    ASSERT_EQ(game.screenState, ScreenGameOver);
+    LoseTheLastStock();
     EXPECT_NE(Current(), "GAMEOVER") << "game over waits for the boundary";
     const int64_t overAfter = FramesUntilMusic("GAMEOVER");
     EXPECT_GE(overAfter, 0);
@@ -200,22 +329,198 @@ TEST_F(ScriptedRunRecording, MusicInEveryRoleAndEffectsWhenTheyHappen)
 
     ShutDown(app);
     started = false;
-    std::ifstream in(file_, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    const std::vector<int16_t> samples = Recording();
     // The second before each mark is music of that phase: it must be clearly heard.
     for (const auto& [phase, at] : marks) {
         SCOPED_TRACE(phase);
-        ASSERT_LE(at * 2, samples.size());
+        ASSERT_LE(at, samples.size());
         const size_t from = at > size_t(spec.freq) ? at - size_t(spec.freq) : 0;
         double sum = 0.0;
         for (size_t f = from; f < at; ++f) {
-            const double v = samples[f * 2] / 32768.0;
+            const double v = samples[f] / 32768.0;
             sum += v * v;
         }
         EXPECT_GT(std::sqrt(sum / double(at - from)), 0.02);
     }
+    // Where one pattern's last frame leads into the next one's first, the silence between their
+    // sounds is what the two files hold at their ends, and no more.
+    const std::vector<HeardJoin> joins = FindJoins(samples, shipped);
+    std::set<std::string> joined;
+    for (const HeardJoin& join : joins) {
+        joined.insert(join.to);
+    }
+    for (const char* pattern : {"GAMEPLAY", "WATER", "INVINCIBILITY", "DUALWEAPON", "GAMEOVER"}) {
+        EXPECT_EQ(joined.count(pattern), 1u) << "a join into " << pattern << " was heard";
+    }
+    size_t phase = 0;
+    for (const HeardJoin& join : joins) {
+        while (phase < marks.size() && marks[phase].second < join.at) {
+            ++phase;
+        }
+        const std::string where = phase < marks.size() ? marks[phase].first : "shutdown";
+        std::printf("join %s -> %s in %s: %.1f ms of silence, the files hold %.1f ms\n", join.from.c_str(),
+                    join.to.c_str(), where.c_str(), Ms(join.silence), Ms(join.expected));
+        EXPECT_LE(join.silence, join.expected + 2) << join.from << " -> " << join.to << " in " << where;
+    }
+}
+
+// Patterns whose every frame is heard: a rising ramp in a band of its own, from the band's low
+// value on the first frame to its high value on the last, so that a frame left out, one played
+// twice, a gap or a piece of another pattern all show in the recording.
+struct Ramp {
+    const char* name;
+    const char* next;
+    size_t frames;
+};
+const Ramp Ramps[] = {
+    {"MENU", "MENU", 13230},           {"GAMEPLAY", "GAMEPLAY_B", 11025}, {"GAMEPLAY_B", "GAMEPLAY", 9261},
+    {"WATER", "WATER", 15435},         {"INVINCIBILITY", "INVINCIBILITY", 12348},
+    {"DUALWEAPON", "DUALWEAPON", 10584}, {"GAMEOVER", "GAMEOVER", 14112},
+};
+constexpr int RampCount = int(std::size(Ramps));
+constexpr float RampWidth = 0.07f;
+float RampLow(int band) { return 0.1f + 0.1f * float(band); }
+
+// A run of frames of one ramp, rising all the way.
+struct RampPass {
+    int band = -1;
+    size_t start = 0;
+    size_t frames = 0;
+    int16_t first = 0;
+    int16_t last = 0;
+};
+
+TEST_F(ScriptedRunRecording, EveryJoinGoesFromTheLastFrameToTheFirstInEveryRole)
+{
+    Game& game = app.game;
+    AudioRuntime& audio = app.audio;
+    game.audioSettings.SfxEnabled = false;
+    ReleaseMusicPatterns(audio.musicPlayer);
+    const SDL_AudioSpec rampSpec{SDL_AUDIO_F32, 2, spec.freq};
+    for (int band = 0; band < RampCount; ++band) {
+        const Ramp& ramp = Ramps[band];
+        std::vector<float> frames(ramp.frames * 2);
+        for (size_t f = 0; f < ramp.frames; ++f) {
+            frames[f * 2] = frames[f * 2 + 1] = RampLow(band) + RampWidth * float(f) / float(ramp.frames - 1);
+        }
+        MusicPattern pattern;
+        pattern.PatternName = ramp.name;
+        pattern.NextPatternName = ramp.next;
+        pattern.audio = MIX_LoadRawAudio(audio.mixer, frames.data(), frames.size() * sizeof(float), &rampSpec);
+        ASSERT_NE(pattern.audio, nullptr) << SDL_GetError();
+        pattern.frames = MIX_GetAudioDuration(pattern.audio);
+        ASSERT_EQ(pattern.frames, int64_t(ramp.frames));
+        audio.musicPlayer.patterns.push_back(pattern);
+    }
+    Frame();
+    ASSERT_EQ(Current(), "MENU");
+    const float gain = audio.musicPlayer.Gain();
+    Frames(40);
+
+    Press(SDL_SCANCODE_RETURN); // NEW GAME: the run's music starts at once
+    ASSERT_EQ(game.screenState, ScreenPlaying);
+    Frames(60); // the play pattern and its successor, in turn
+    const int32_t water = NextStage(game.Stage, true);
+    game.GameTime = StageSeconds * float(water - 1);
+    ASSERT_GE(FramesUntilMusic("WATER"), 0);
+    Frames(30);
+    game.GameTime = StageSeconds * float(NextStage(water, false) - 1);
+    ASSERT_GE(FramesUntilMusic("GAMEPLAY"), 0);
+    game.InvincibilityPowerTimer = 6.0f;
+    ASSERT_GE(FramesUntilMusic("INVINCIBILITY"), 0);
+    Frames(30);
+    game.InvincibilityPowerTimer = 0.0f;
+    ASSERT_GE(FramesUntilMusic("GAMEPLAY"), 0);
+    game.DualWeaponPowerTimer = 6.0f;
+    ASSERT_GE(FramesUntilMusic("DUALWEAPON"), 0);
+    Frames(30);
+    game.DualWeaponPowerTimer = 0.0f;
+    LoseTheLastStock();
+    ASSERT_GE(FramesUntilMusic("GAMEOVER"), 0);
+    Frames(30);
+    Press(SDL_SCANCODE_RETURN); // the title's music starts at once
+    ASSERT_EQ(Current(), "MENU");
+    Frames(20);
+    Mark("end");
+    ShutDown(app);
+    started = false;
+
+    const std::vector<int16_t> samples = Recording();
+    const auto heard = [&](float value) { return int(std::lround(value * gain * 32767.0f)); };
+    const auto bandOf = [&](int16_t sample) {
+        for (int band = 0; band < RampCount; ++band) {
+            if (sample >= heard(RampLow(band)) - SignatureToleranceLsb &&
+                sample <= heard(RampLow(band) + RampWidth) + SignatureToleranceLsb) {
+                return band;
+            }
+        }
+        return -1;
+    };
+    size_t from = 0;
+    while (from < samples.size() && bandOf(samples[from]) != 0) {
+        ++from;
+    }
+    const size_t to = std::min(marks.back().second, samples.size());
+    ASSERT_LT(from, to) << "the ramps were heard";
+
+    std::vector<RampPass> passes;
+    size_t foreign = 0;
+    size_t longestForeign = 0;
+    size_t run = 0;
+    for (size_t f = from; f < to; ++f) {
+        const int band = bandOf(samples[f]);
+        run = band < 0 ? run + 1 : 0;
+        longestForeign = std::max(longestForeign, run);
+        if (band < 0) {
+            ++foreign;
+            continue;
+        }
+        RampPass* pass = passes.empty() ? nullptr : &passes.back();
+        if (!pass || pass->band != band || samples[f] < pass->last - SignatureToleranceLsb) {
+            passes.push_back(RampPass{band, f, 0, samples[f], samples[f]});
+            pass = &passes.back();
+        }
+        ++pass->frames;
+        pass->last = samples[f];
+    }
+    EXPECT_EQ(foreign, 0u) << "frames of no pattern (silence or a mix), the longest run " << Ms(longestForeign)
+                           << " ms";
+
+    // Every pass starts on its first frame and, unless the screen switched the music at once, plays
+    // every frame to its last.
+    int cut = 0;
+    std::vector<std::string> heardOrder;
+    for (size_t i = 0; i < passes.size(); ++i) {
+        const RampPass& pass = passes[i];
+        const Ramp& ramp = Ramps[pass.band];
+        if (heardOrder.empty() || heardOrder.back() != ramp.name) {
+            heardOrder.push_back(ramp.name);
+        }
+        SCOPED_TRACE(std::string(ramp.name) + " pass " + std::to_string(i) + " at " + std::to_string(Ms(pass.start)) +
+                     " ms");
+        EXPECT_NEAR(pass.first, heard(RampLow(pass.band)), SignatureToleranceLsb);
+        if (i + 1 == passes.size()) {
+            break; // cut by the end of the recording
+        }
+        const std::string next = Ramps[passes[i + 1].band].name;
+        const bool atOnce = (ramp.name == std::string("MENU") && next == "GAMEPLAY") ||
+                            (ramp.name == std::string("GAMEOVER") && next == "MENU");
+        if (pass.frames != ramp.frames && atOnce) {
+            ++cut;
+            continue;
+        }
+        EXPECT_EQ(pass.frames, ramp.frames) << "into " << next;
+        EXPECT_NEAR(pass.last, heard(RampLow(pass.band) + RampWidth), SignatureToleranceLsb);
+    }
+    EXPECT_LE(cut, 2) << "only the two switches at once cut a pass";
+    std::printf("%zu passes heard, %d cut by a switch at once, %zu frames of no pattern\n", passes.size(), cut, foreign);
+    const std::vector<std::string> roles = {"MENU",       "GAMEPLAY", "GAMEPLAY_B", "WATER", "GAMEPLAY",
+                                            "INVINCIBILITY", "GAMEPLAY", "DUALWEAPON", "GAMEOVER", "MENU"};
+    size_t found = 0;
+    for (const std::string& name : heardOrder) {
+        found += found < roles.size() && name == roles[found] ? 1 : 0;
+    }
+    EXPECT_EQ(found, roles.size()) << testing::PrintToString(heardOrder);
 }
 
 } // namespace

@@ -15,24 +15,7 @@ constexpr int Rate = 44100;
 // Interleaved stereo floats at 44100 Hz, or empty when the file cannot be decoded.
 std::vector<float> Decode(const std::string& relativePath)
 {
-    std::vector<float> samples;
-    const std::string path = (ProgramFolder() / relativePath).string();
-    MIX_AudioDecoder* decoder = MIX_CreateAudioDecoder(path.c_str(), 0);
-    if (!decoder) {
-        ADD_FAILURE() << path << ": " << SDL_GetError();
-        return samples;
-    }
-    const SDL_AudioSpec spec{SDL_AUDIO_F32, 2, Rate};
-    float buffer[4096];
-    for (;;) {
-        const int bytes = MIX_DecodeAudio(decoder, buffer, int(sizeof(buffer)), &spec);
-        if (bytes <= 0) {
-            break;
-        }
-        samples.insert(samples.end(), buffer, buffer + bytes / int(sizeof(float)));
-    }
-    MIX_DestroyAudioDecoder(decoder);
-    return samples;
+    return DecodeShippedFile(relativePath);
 }
 
 // Largest step between neighbouring samples of one channel inside the file.
