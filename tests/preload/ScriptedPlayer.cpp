@@ -1,4 +1,4 @@
-// Preloaded into the real game by the kill test: plays from outside the program through SDL's
+// Preloaded into the real game by the executable tests: plays from outside the program through SDL's
 // own calls. Each presented frame steps a fixed script: Return now and then (NEW GAME, CONTINUE
 // GAME, leaving game over) and the keyboard state the game polls (fire held, lanes changed).
 #include <SDL3/SDL.h>
