@@ -10,8 +10,8 @@ struct MusicPlayer;
 // Bounds on what the patterns may take, far beyond any real set: the pattern sections read, the
 // size of one audio file and of all of them together (each file is kept whole in memory).
 inline constexpr int MusicPatternSectionsMax = 256;
-inline constexpr uint64_t MusicFileMaxBytes = uint64_t(8) << 20;
-inline constexpr uint64_t MusicFilesMaxTotalBytes = uint64_t(64) << 20;
+inline constexpr uint64_t MusicFileMaxBytes = uint64_t(4) << 20;
+inline constexpr uint64_t MusicFilesMaxTotalBytes = uint64_t(16) << 20;
 
 // Replaces the loaded patterns with those of the document, sets the roles and fade times and
 // repairs every broken role or successor; true when at least one pattern loaded.

@@ -1,6 +1,6 @@
 // The built game over music folders that no real set holds: a cut file, an empty one, bytes that
 // are no audio, a folder or a FIFO where a file belongs, a huge sparse file, far too many
-// patterns. Each start draws its first frame, plays a new run and quits cleanly, in the time and
+// patterns, files that together take too much memory. Each start draws its first frame, plays a new run and quits cleanly, in the time and
 // memory of a start with the shipped music.
 #include <gtest/gtest.h>
 
@@ -74,6 +74,14 @@ void ManyPatterns(const fs::path& music)
     }
     std::ofstream(music / "MusicPatterns.ini", std::ios::binary | std::ios::trunc) << ini;
 }
+void EveryFilePadded(const fs::path& music)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator(music)) {
+        if (entry.path().extension() == ".ogg") {
+            fs::resize_file(entry.path(), MusicFileMaxBytes - 1); // a whole file, then zeros
+        }
+    }
+}
 void EveryFileCut(const fs::path& music)
 {
     for (const fs::directory_entry& entry : fs::directory_iterator(music)) {
@@ -95,6 +103,9 @@ const MusicFolderCase Cases[] = {
     {"SparseFileOf4GiB", Huge, Gameplay + "larger than " + std::to_string(MusicFileMaxBytes) + " bytes; skipping"},
     {"TwentyThousandPatterns", ManyPatterns,
      "Music pattern config has more than " + std::to_string(MusicPatternSectionsMax) + " pattern sections"},
+    {"EveryFilePaddedToTheLargestSize", EveryFilePadded,
+     "Music pattern 'INVINCIBILITY' has FileName 'Music/Invincibility.ogg' beyond the " +
+         std::to_string(MusicFilesMaxTotalBytes) + " bytes of all music files; skipping"},
     {"EveryFileCut", EveryFileCut, "Failed to initialize built-in default music patterns"},
 };
 
@@ -172,7 +183,7 @@ TEST(MusicFolder, NoMusicFolderStopsTheGameFromStartingPlayingAndQuitting)
         std::error_code ignored;
         fs::remove_all(folder, ignored);
 
-        std::printf("%-24s first frame after %6.0f ms, peak %6.1f MiB\n", c.name, run.firstFrameMs,
+        std::printf("%-32s first frame after %6.0f ms, peak %6.1f MiB\n", c.name, run.firstFrameMs,
                     double(run.peakKiB) / 1024.0);
         EXPECT_GE(run.firstFrameMs, 0.0) << "no frame within " << FirstFrameWithin.count() << " ms\n" << run.log;
         EXPECT_TRUE(run.playedARun) << "no run was played and saved\n" << run.log;

@@ -83,6 +83,8 @@ const PatternCase Cases[] = {
     {"QuotedFileNameKeepsItsBlanks", (G + "[Pattern.A]\nFileName=\"Music/No Such.ogg\"\n"), true,
      {{"G", "G"}}, RolesG, 350, 1500,
      {"MIX_LoadAudio failed for pattern 'A' (configured='Music/No Such.ogg', resolved='{base}Music/No Such.ogg'): "}},
+    {"FolderForAFileIsRefusedBeforeItIsOpened", (G + "[Pattern.A]\nFileName=Music\n"), true, {{"G", "G"}}, RolesG,
+     350, 1500, {"Music pattern 'A' has FileName 'Music' that is not a regular file; skipping"}},
     {"FadesAreClamped", (G + "[Music]\nFadeInMs=9000\nFadeOutMs=-4\n"), true, {{"G", "G"}}, RolesG, 5000, 0,
      {}},
     {"FadesThatAreNoWholeNumberStay", (G + "[Music]\nFadeInMs=1.5\nFadeOutMs=abc\n"), true, {{"G", "G"}},
@@ -168,6 +170,24 @@ TEST_P(MusicPatternFile, LoadsAndRepairs)
 
 INSTANTIATE_TEST_SUITE_P(Table, MusicPatternFile, testing::ValuesIn(Cases),
                          [](const testing::TestParamInfo<PatternCase>& info) { return info.param.name; });
+
+class MusicPatternLimits : public MusicPatternFile {};
+
+TEST_F(MusicPatternLimits, SectionsBeyondTheLimitAreIgnoredWithOneLine)
+{
+    std::string ini = AllRolesG;
+    for (int i = 0; i < MusicPatternSectionsMax + 40; ++i) {
+        ini += "[Pattern." + std::string(i == 0 ? "G" : "P" + std::to_string(i)) + "]\nFileName=Music/Water.ogg\n";
+    }
+    LogCapture log;
+    ASSERT_TRUE(LoadMusicPatterns(Document(ini), audio));
+    EXPECT_EQ(audio.musicPlayer.patterns.size(), size_t(MusicPatternSectionsMax));
+    EXPECT_EQ(audio.musicPlayer.patterns.back().PatternName, "P" + std::to_string(MusicPatternSectionsMax - 1));
+    ASSERT_EQ(log.lines.size(), 1u) << testing::PrintToString(log.lines);
+    EXPECT_EQ(log.lines[0], "Music pattern config has more than " + std::to_string(MusicPatternSectionsMax) +
+                                " pattern sections; ignoring 'Pattern.P" + std::to_string(MusicPatternSectionsMax) +
+                                "' and every one after it");
+}
 
 class ShippedMusic : public StartedAudio {};
 
