@@ -11,6 +11,7 @@
 #include "app/DisplaySettings.h"
 #include "app/LogicalCanvas.h"
 #include "persist/OptionsFile.h"
+#include "support/CapturedLog.h"
 #include "support/Headless.h"
 #include "support/OptionsFiles.h"
 

@@ -134,7 +134,7 @@ TEST_P(MusicPatternFile, LoadsAndRepairs)
     const qorINI::qorINIStream document = Document(c.ini);
     // What the runtime held before must not leak into the result.
     audio.musicPlayer.currentName = "old";
-    LogCapture log;
+    CapturedLog log;
     EXPECT_EQ(LoadMusicPatterns(document, audio), c.loads);
 
     std::vector<std::pair<std::string, std::string>> loaded;
@@ -201,7 +201,7 @@ TEST_F(ShippedMusic, BuiltInDocumentLoadsSixSelfLoopsOnTheShippedFiles)
     qorINI::qorINIStream document;
     BuildDefaultMusicPatterns(document);
     EXPECT_EQ(document.GetValue("Pattern.MENU", "FileName", ""), "Music/MenuCredits.ogg");
-    LogCapture log;
+    CapturedLog log;
     ASSERT_TRUE(LoadMusicPatterns(document, audio));
     EXPECT_TRUE(log.lines.empty()) << testing::PrintToString(log.lines);
     ASSERT_EQ(audio.musicPlayer.patterns.size(), 6u);
