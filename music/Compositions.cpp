@@ -1,11 +1,26 @@
 #include "Compositions.h"
 
+#include "audio/MusicRoles.h"
+
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 namespace {
 
 constexpr int Rest = -1;
+
+// A role's second pattern: "_B" after the name, "B" before the file's extension.
+std::string VariationName(const std::string& name)
+{
+    return name + "_B";
+}
+
+std::string VariationFile(const std::string& file)
+{
+    const size_t dot = file.rfind('.');
+    return file.substr(0, dot) + "B" + file.substr(dot);
+}
 
 // A run of notes `step` beats apart from `start`; Rest leaves a step out.
 void Line(PatternScore& s, Voice voice, double start, double step, double length, float velocity,
@@ -209,19 +224,38 @@ PatternScore DualWeaponB()
     return s;
 }
 
+// What each role plays: its pattern and, when it has one, a second pattern it alternates with.
+struct RoleMusic {
+    MusicRoleIndex role;
+    PatternScore (*compose)();
+    PatternScore (*variation)(); // null: the pattern loops into itself
+};
+
+const RoleMusic Compositions[] = {
+    {MenuRole, Menu, MenuB},
+    {GameplayRole, Gameplay, GameplayB},
+    {WaterRole, Water, WaterB},
+    {GameOverRole, GameOver, nullptr},
+    {InvincibilityRole, Invincibility, InvincibilityB},
+    {DualWeaponRole, DualWeapon, DualWeaponB},
+};
+static_assert(std::size(Compositions) == MusicRoleCount);
+
 } // namespace
 
-const PatternEntry Patterns[] = {
-    {"MENU", "Music/MenuCredits.ogg", "MENU_B", Menu},
-    {"GAMEPLAY", "Music/Gameplay.ogg", "GAMEPLAY_B", Gameplay},
-    {"WATER", "Music/Water.ogg", "WATER_B", Water},
-    {"GAMEOVER", "Music/GameOver.ogg", "GAMEOVER", GameOver},
-    {"INVINCIBILITY", "Music/Invincibility.ogg", "INVINCIBILITY_B", Invincibility},
-    {"DUALWEAPON", "Music/DualWeapon.ogg", "DUALWEAPON_B", DualWeapon},
-    {"MENU_B", "Music/MenuCreditsB.ogg", "MENU", MenuB},
-    {"GAMEPLAY_B", "Music/GameplayB.ogg", "GAMEPLAY", GameplayB},
-    {"WATER_B", "Music/WaterB.ogg", "WATER", WaterB},
-    {"INVINCIBILITY_B", "Music/InvincibilityB.ogg", "INVINCIBILITY", InvincibilityB},
-    {"DUALWEAPON_B", "Music/DualWeaponB.ogg", "DUALWEAPON", DualWeaponB},
-};
-const int PatternCount = int(sizeof(Patterns) / sizeof(Patterns[0]));
+std::vector<PatternEntry> ComposedPatterns()
+{
+    std::vector<PatternEntry> entries;
+    for (const RoleMusic& music : Compositions) {
+        const MusicRole& role = MusicRoles[music.role];
+        entries.push_back({role.pattern, role.fileName, music.variation ? VariationName(role.pattern) : role.pattern,
+                           music.compose});
+    }
+    for (const RoleMusic& music : Compositions) {
+        if (music.variation) {
+            const MusicRole& role = MusicRoles[music.role];
+            entries.push_back({VariationName(role.pattern), VariationFile(role.fileName), role.pattern, music.variation});
+        }
+    }
+    return entries;
+}
