@@ -5,12 +5,17 @@
 #include <string>
 
 #include "Compositions.h"
+#include "Loudness.h"
 #include "OggWriter.h"
 #include "audio/MusicRoles.h"
 
 namespace {
 
-constexpr float VorbisQuality = 0.4f;
+// Fine enough that the coding error on a loop's first frames, which a join steps over, stays far
+// below the steps of the music itself.
+constexpr float VorbisQuality = 0.6f;
+// Room left above the loudest sample for the encoder and a resampler on the way to the speakers.
+constexpr double PeakCeilingDb = -1.0;
 
 // Roles, fades and patterns as the game reads them; the chains come from the compositions.
 bool WritePatternFile(const std::filesystem::path& path, const std::vector<PatternEntry>& patterns)
@@ -48,7 +53,14 @@ int main(int argc, char** argv)
     const std::vector<PatternEntry> patterns = ComposedPatterns();
     for (const PatternEntry& p : patterns) {
         const std::string path = (root / p.fileName).string();
-        if (!WriteOggVorbis(path, RenderPattern(p.compose()), SampleRate, Channels, VorbisQuality)) {
+        const std::vector<float> samples = RenderPattern(p.compose());
+        const LoopLevels levels = MeasureLoop(samples, Channels, SampleRate);
+        if (levels.peakDb > PeakCeilingDb) {
+            std::fprintf(stderr, "velmora-music: %s peaks at %.2f dB at the mix loudness; soften its loudest voice\n",
+                         p.name.c_str(), levels.peakDb);
+            return 1;
+        }
+        if (!WriteOggVorbis(path, samples, SampleRate, Channels, VorbisQuality)) {
             std::fprintf(stderr, "velmora-music: cannot write %s\n", path.c_str());
             return 1;
         }
