@@ -212,4 +212,21 @@ TEST_F(ShippedMusic, BuiltInDocumentLoadsSixSelfLoopsOnTheShippedFiles)
     }
 }
 
+TEST_F(ShippedMusic, ShippedFileAndBuiltInSetAgreeOnRolesFadesAndRoleFiles)
+{
+    qorINI::qorINIStream shipped;
+    ASSERT_TRUE(LoadTitleStorageIni("Music/MusicPatterns.ini", shipped));
+    qorINI::qorINIStream builtIn;
+    BuildDefaultMusicPatterns(builtIn);
+    for (const char* key : {"MenuPattern", "GameplayPattern", "WaterPattern", "GameOverPattern",
+                            "InvincibilityPattern", "DualWeaponPattern", "FadeInMs", "FadeOutMs"}) {
+        EXPECT_EQ(shipped.GetValue("Music", key, "(none)"), builtIn.GetValue("Music", key, "")) << key;
+    }
+    for (const std::string& role : BuiltInRoles) {
+        const std::string section = "Pattern." + role;
+        EXPECT_EQ(shipped.GetValue(section, "FileName", "(none)"), builtIn.GetValue(section, "FileName", ""))
+            << role << ": a missing pattern file falls back to the same music";
+    }
+}
+
 } // namespace
