@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "app/LogicalCanvas.h"
 #include "app/MenuList.h"
+#include "app/OptionEdits.h"
 #include "app/OptionsRows.h"
 #include "app/OptionsText.h"
 #include "app/ScreenText.h"
@@ -271,10 +272,11 @@ void DrawAudioPage(const Frame& f)
 {
     const Game& game = f.game;
     const AudioSettings& audio = game.audioEditActive ? game.audioEdit : game.audioSettings;
+    const auto percent = [](int32_t volume) { return FormatPercent(float(volume) / float(MaxVolume)); };
     std::array<SettingRow, AudioPageRowCount> rows;
-    rows[AudioRowMasterVolume] = {&Tr(MasterVolumeLabel), FormatPercent(float(audio.MasterVolume) / 100.0f)};
-    rows[AudioRowMusicVolume] = {&Tr(MusicVolumeLabel), FormatPercent(float(audio.MusicVolume) / 100.0f)};
-    rows[AudioRowSfxVolume] = {&Tr(SfxVolumeLabel), FormatPercent(float(audio.SfxVolume) / 100.0f)};
+    rows[AudioRowMasterVolume] = {&Tr(MasterVolumeLabel), percent(audio.MasterVolume)};
+    rows[AudioRowMusicVolume] = {&Tr(MusicVolumeLabel), percent(audio.MusicVolume)};
+    rows[AudioRowSfxVolume] = {&Tr(SfxVolumeLabel), percent(audio.SfxVolume)};
     rows[AudioRowMusic] = {&Tr(MusicLabel), OnOff(audio.MusicEnabled)};
     rows[AudioRowSfx] = {&Tr(SfxLabel), OnOff(audio.SfxEnabled)};
     rows[AudioRowLanguage] = {&Tr(LanguageLabel), LanguageDisplayName(audio.Language)};
