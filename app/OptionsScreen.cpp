@@ -80,6 +80,9 @@ constexpr ScreenText DeviceLabel = {"Options.Controls.Device", "DEVICE"};
 constexpr ScreenText KeyboardName = {"Device.Keyboard", "KEYBOARD"};
 constexpr ScreenText GamepadName = {"Device.Gamepad", "GAMEPAD"};
 constexpr ScreenText JoystickName = {"Device.Joystick", "JOYSTICK"};
+// Whether the device is plugged in: a word of its own, since a language may not say it as "on".
+constexpr ScreenText Connected = {"Device.Connected", "ON"};
+constexpr ScreenText Disconnected = {"Device.Disconnected", "OFF"};
 constexpr ScreenText KeyboardPrompt = {"Options.Controls.BindPrompt.Keyboard", "PRESS A KEY FOR "};
 constexpr ScreenText GamepadPrompt = {"Options.Controls.BindPrompt.Gamepad", "PRESS A GAMEPAD BUTTON FOR "};
 constexpr ScreenText JoystickPrompt = {"Options.Controls.BindPrompt.Joystick", "PRESS A JOYSTICK BUTTON FOR "};
@@ -188,16 +191,21 @@ void DrawMenuPage(const Frame& f)
     }
 }
 
+// The controller's name and whether such a device is connected now, whatever is bound.
+std::string ControllerText(const ScreenText& name, bool connected)
+{
+    return Tr(name) + " (" + Tr(connected ? Connected : Disconnected) + ")";
+}
+
 std::string DeviceText(uint32_t device, const InputDevices& devices)
 {
     switch (device) {
     case uint32_t(ControlsDeviceKind::Keyboard):
         return Tr(KeyboardName);
     case uint32_t(ControlsDeviceKind::Gamepad):
-        // Whether such a device is connected now, whatever is bound.
-        return Tr(GamepadName) + " (" + OnOff(devices.gamepad != nullptr) + ")";
+        return ControllerText(GamepadName, devices.gamepad != nullptr);
     default:
-        return Tr(JoystickName) + " (" + OnOff(devices.joystick != nullptr) + ")";
+        return ControllerText(JoystickName, devices.joystick != nullptr);
     }
 }
 
