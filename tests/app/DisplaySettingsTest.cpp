@@ -1,5 +1,5 @@
-// Display-mode lists over tables of modes, the graphics page's steps, and the apply over an
-// offscreen window.
+// Display-mode lists over tables of modes, the graphics page's steps, the apply over an offscreen
+// window, and where the apply leaves a window on a driver that can move it.
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
@@ -273,16 +273,15 @@ TEST(GraphicsSnapshot, DiffersOnlyFromATakenSnapshotAndRevertPutsItBack)
 }
 
 // The apply over a real offscreen window and software renderer.
-class ApplyDisplay : public testing::Test {
+// A window with a software renderer on the video driver the test runs, released after the test.
+class WindowTest : public testing::Test {
 protected:
-    void SetUp() override
+    void OpenWindow(int w, int h)
     {
-        ASSERT_TRUE(sdl.ok()) << SDL_GetError();
-        window = SDL_CreateWindow("apply", 1280, 720, 0);
+        window = SDL_CreateWindow("apply", w, h, 0);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         renderer = SDL_CreateRenderer(window, "software");
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        RebuildDisplayModes(game, window);
     }
     void TearDown() override
     {
@@ -293,6 +292,20 @@ protected:
             SDL_DestroyWindow(window);
         }
         LogicalWidth = 1280;
+    }
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    Game game;
+};
+
+class ApplyDisplay : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sdl.ok()) << SDL_GetError();
+        ASSERT_NO_FATAL_FAILURE(OpenWindow(1280, 720));
+        RebuildDisplayModes(game, window);
     }
     void Apply()
     {
@@ -308,9 +321,6 @@ protected:
     }
 
     SdlSession sdl{SDL_INIT_VIDEO};
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    Game game;
 };
 
 TEST_F(ApplyDisplay, AWindowTakesTheSelectedSizeVsyncAndCanvas)
@@ -359,6 +369,56 @@ TEST_F(ApplyDisplay, FullscreenIsBorderlessDesktopAndLeavingItRestoresTheSize)
     EXPECT_EQ(WindowSize().width, 800);
     EXPECT_EQ(WindowSize().height, 450);
 
+}
+
+TEST_F(ApplyDisplay, ARendererThatRefusesVsyncLeavesTheFrameCapOn)
+{
+    game.Fullscreen = false;
+    game.VSync = true;
+    game.vsyncActive = true;
+    ApplyDisplaySettings(game, window, nullptr);
+    EXPECT_FALSE(game.vsyncActive);
+    EXPECT_TRUE(game.resetFrameTimer);
+}
+
+TEST_F(ApplyDisplay, WithoutAWindowNothingHappens)
+{
+    game.AspectMode = Classic4x3;
+    ApplyDisplaySettings(game, nullptr, renderer);
+    EXPECT_EQ(LogicalWidth, 1280);
+    EXPECT_FALSE(game.resetFrameTimer);
+}
+
+TEST_F(ApplyDisplay, ANarrowerCanvasMovesARunWithTheCentredRoad)
+{
+    game.Fullscreen = false;
+    Select(game, 1280, 720);
+    Apply();
+    ASSERT_EQ(LogicalWidth, 1280);
+    game.PlayerLane = 2;
+    game.Player.X = LaneCenterX(2);
+    game.Enemies.push_back(Enemy{});
+    game.Enemies.back().Lane = 7;
+    game.Enemies.back().X = LaneCenterX(7);
+    game.Bullets.push_back(PlayerBullet{});
+    game.Bullets.back().X = 700.0f;
+    game.EnemyBullets.push_back(EnemyBullet{});
+    game.EnemyBullets.back().X = 500.0f;
+    game.Explosions.push_back(Explosion{});
+    game.Explosions.back().X = 640.0f;
+
+    game.AspectMode = Classic4x3;
+    Select(game, 960, 720);
+    Apply();
+    ASSERT_EQ(LogicalWidth, 960);
+    EXPECT_FLOAT_EQ(game.Bullets[0].X, 540.0f);
+    EXPECT_FLOAT_EQ(game.EnemyBullets[0].X, 340.0f);
+    EXPECT_FLOAT_EQ(game.Explosions[0].X, 480.0f);
+    EXPECT_FLOAT_EQ(game.Player.X, LaneCenterX(2));
+    EXPECT_FLOAT_EQ(game.Enemies[0].X, LaneCenterX(7));
+
+    Apply(); // same width: nothing moves
+    EXPECT_FLOAT_EQ(game.Bullets[0].X, 540.0f);
 }
 
 TEST(WindowCentring, OnLeavingFullscreenOrChangingSizeOnly)
@@ -413,24 +473,10 @@ const PlacementCase PlacementCases[] = {
     {"LeavesFullscreen", true, {800, 450}, Widescreen, {960, 540}, true},
 };
 
-class WindowPlacement : public testing::TestWithParam<PlacementCase> {
+class WindowPlacement : public WindowTest, public testing::WithParamInterface<PlacementCase> {
 protected:
-    void TearDown() override
-    {
-        if (renderer) {
-            SDL_DestroyRenderer(renderer);
-        }
-        if (window) {
-            SDL_DestroyWindow(window);
-        }
-        LogicalWidth = 1280;
-    }
-
     DummyVideo dummy;
     SdlSession sdl{SDL_INIT_VIDEO};
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    Game game;
 };
 
 TEST_P(WindowPlacement, AfterApplyTheWindowIsCentredOrStaysPut)
@@ -438,10 +484,7 @@ TEST_P(WindowPlacement, AfterApplyTheWindowIsCentredOrStaysPut)
     const PlacementCase& c = GetParam();
     ASSERT_TRUE(sdl.ok()) << SDL_GetError();
     ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
-    window = SDL_CreateWindow("placement", c.start.width, c.start.height, 0);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    renderer = SDL_CreateRenderer(window, "software");
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(c.start.width, c.start.height));
     ASSERT_TRUE(SDL_SetWindowPosition(window, 10, 20));
     if (c.startFullscreen) {
         ASSERT_TRUE(SDL_SetWindowFullscreen(window, true));
@@ -473,55 +516,5 @@ TEST_P(WindowPlacement, AfterApplyTheWindowIsCentredOrStaysPut)
 
 INSTANTIATE_TEST_SUITE_P(Table, WindowPlacement, testing::ValuesIn(PlacementCases),
                          [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
-
-TEST_F(ApplyDisplay, ARendererThatRefusesVsyncLeavesTheFrameCapOn)
-{
-    game.Fullscreen = false;
-    game.VSync = true;
-    game.vsyncActive = true;
-    ApplyDisplaySettings(game, window, nullptr);
-    EXPECT_FALSE(game.vsyncActive);
-    EXPECT_TRUE(game.resetFrameTimer);
-}
-
-TEST_F(ApplyDisplay, WithoutAWindowNothingHappens)
-{
-    game.AspectMode = Classic4x3;
-    ApplyDisplaySettings(game, nullptr, renderer);
-    EXPECT_EQ(LogicalWidth, 1280);
-    EXPECT_FALSE(game.resetFrameTimer);
-}
-
-TEST_F(ApplyDisplay, ANarrowerCanvasMovesARunWithTheCentredRoad)
-{
-    game.Fullscreen = false;
-    Select(game, 1280, 720);
-    Apply();
-    ASSERT_EQ(LogicalWidth, 1280);
-    game.PlayerLane = 2;
-    game.Player.X = LaneCenterX(2);
-    game.Enemies.push_back(Enemy{});
-    game.Enemies.back().Lane = 7;
-    game.Enemies.back().X = LaneCenterX(7);
-    game.Bullets.push_back(PlayerBullet{});
-    game.Bullets.back().X = 700.0f;
-    game.EnemyBullets.push_back(EnemyBullet{});
-    game.EnemyBullets.back().X = 500.0f;
-    game.Explosions.push_back(Explosion{});
-    game.Explosions.back().X = 640.0f;
-
-    game.AspectMode = Classic4x3;
-    Select(game, 960, 720);
-    Apply();
-    ASSERT_EQ(LogicalWidth, 960);
-    EXPECT_FLOAT_EQ(game.Bullets[0].X, 540.0f);
-    EXPECT_FLOAT_EQ(game.EnemyBullets[0].X, 340.0f);
-    EXPECT_FLOAT_EQ(game.Explosions[0].X, 480.0f);
-    EXPECT_FLOAT_EQ(game.Player.X, LaneCenterX(2));
-    EXPECT_FLOAT_EQ(game.Enemies[0].X, LaneCenterX(7));
-
-    Apply(); // same width: nothing moves
-    EXPECT_FLOAT_EQ(game.Bullets[0].X, 540.0f);
-}
 
 } // namespace

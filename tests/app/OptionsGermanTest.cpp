@@ -10,23 +10,19 @@
 #include <vector>
 
 #include "GermanScreens.h"
+#include "OptionsScreenColors.h"
 #include "app/OptionsScreen.h"
 #include "app/OptionsText.h"
 #include "gfx/Text.h"
 
 namespace {
 
-constexpr PackedColor Title = MakePackedColor(240, 240, 240);
-constexpr PackedColor Heading = MakePackedColor(105, 175, 255);
-constexpr PackedColor Row = MakePackedColor(180, 180, 180);
-constexpr PackedColor Selected = MakePackedColor(245, 245, 245);
-constexpr PackedColor Hint = MakePackedColor(225, 225, 225);
-constexpr PackedColor Prompt = MakePackedColor(120, 255, 170);
+using namespace OptionsScreenColors;
 
 constexpr int RowScale = 3;
 constexpr int ColumnGap = 32;
 
-using Rows = std::vector<std::pair<std::string, std::string>>; // label, value
+using Rows = OptionRows;
 
 class GermanOptions : public GermanScreenTest {
 protected:

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "OptionsScreenColors.h"
 #include "ScreenFixture.h"
 #include "app/OptionsScreen.h"
 #include "app/OptionsText.h"
@@ -14,14 +15,9 @@
 
 namespace {
 
-constexpr PackedColor Title = MakePackedColor(240, 240, 240);
-constexpr PackedColor Heading = MakePackedColor(105, 175, 255);
-constexpr PackedColor Row = MakePackedColor(180, 180, 180);
-constexpr PackedColor Selected = MakePackedColor(245, 245, 245);
-constexpr PackedColor Hint = MakePackedColor(225, 225, 225);
-constexpr PackedColor Prompt = MakePackedColor(120, 255, 170);
+using namespace OptionsScreenColors;
 
-using Rows = std::vector<std::pair<std::string, std::string>>; // label, value
+using Rows = OptionRows;
 
 class OptionsScreenTest : public ScreenTest {
 protected:
