@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr uint32_t DeleteCodePoint = 0x7F;
+
 std::string Unbound()
 {
     return Tr("Controls.Unbound", "UNBOUND");
@@ -32,7 +34,9 @@ std::string UpperCasedIfDrawn(const char* name)
     for (size_t i = 0; i < upper.size();) {
         const Utf8Step step = DecodeUtf8At(upper, i);
         const bool invalid = step.codePoint == ReplacementCodePoint && upper[i] != '?';
-        if (invalid || step.codePoint < ' ' || step.codePoint == 0x7F || !FontGlyphTable.contains(step.codePoint)) {
+        // Control characters have cells in the font, but blank ones.
+        const bool control = step.codePoint < ' ' || step.codePoint == DeleteCodePoint;
+        if (invalid || control || !FontGlyphTable.contains(step.codePoint)) {
             return std::string();
         }
         i += step.length;

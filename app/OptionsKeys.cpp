@@ -250,7 +250,8 @@ void GraphicsFixedRow(const OptionsContext& c, FixedRow row)
     case FixedRow::DefaultSettings:
         game.AspectMode = Widescreen;
         // Looked up in the list as it stands; the rebuild reselects it in the new one.
-        game.resolutionIndex = FindResolutionIndex(game, DefaultWindowSize.width, DefaultWindowSize.height, WidescreenFallbackIndex);
+        game.resolutionIndex =
+            FindResolutionIndex(game, DefaultWindowSize.width, DefaultWindowSize.height, WidescreenFallbackIndex);
         game.RefreshRate = 0;
         game.Fullscreen = true;
         game.VSync = true;
