@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int SfxTrackCount = 12;
-constexpr const char* MusicPatternsFile = "Music/MusicPatterns.ini";
 
 void ReleaseSfx(AudioRuntime& audio)
 {

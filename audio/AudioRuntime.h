@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/MusicPlayer.h"
+#include "audio/MusicRoles.h"
 #include "audio/SfxId.h"
 
 struct AudioRuntime {
@@ -19,14 +20,14 @@ struct AudioRuntime {
     MusicPlayer musicPlayer;
     int32_t appliedMusicVolume = 0;
     int32_t appliedSfxVolume = 0;
-    int32_t FadeInMs = 350;
-    int32_t FadeOutMs = 1500;
-    std::string MenuPattern = "MENU";
-    std::string GameplayPattern = "GAMEPLAY";
-    std::string WaterPattern = "WATER";
-    std::string GameOverPattern = "GAMEOVER";
-    std::string InvincibilityPattern = "INVINCIBILITY";
-    std::string DualWeaponPattern = "DUALWEAPON";
+    int32_t FadeInMs = DefaultFadeInMs;
+    int32_t FadeOutMs = DefaultFadeOutMs;
+    std::string MenuPattern = MusicRoles[MenuRole].pattern;
+    std::string GameplayPattern = MusicRoles[GameplayRole].pattern;
+    std::string WaterPattern = MusicRoles[WaterRole].pattern;
+    std::string GameOverPattern = MusicRoles[GameOverRole].pattern;
+    std::string InvincibilityPattern = MusicRoles[InvincibilityRole].pattern;
+    std::string DualWeaponPattern = MusicRoles[DualWeaponRole].pattern;
     int32_t lastScreenState = 0;
     bool startupFadePending = true;
     bool startupFadeActive = false;
