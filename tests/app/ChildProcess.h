@@ -20,8 +20,8 @@
 
 extern char** environ;
 
-// This process's environment for a child with the library preloaded (ahead of the sanitizer
-// runtime, which is told so), and each NAME=value of `over` in place of the entry it names.
+// This process's environment for a child, with each NAME=value of `over` in place of the entry it
+// names, and the library (unless empty) preloaded ahead of the sanitizer runtime, which is told so.
 inline std::vector<std::string> ChildEnvironment(const std::string& preload, const std::vector<std::string>& over = {})
 {
     std::vector<std::string> environment;
@@ -29,10 +29,10 @@ inline std::vector<std::string> ChildEnvironment(const std::string& preload, con
     for (char** entry = environ; *entry; ++entry) {
         const std::string_view text(*entry);
         const std::string_view name = text.substr(0, text.find('=') + 1);
-        if (name == "LD_PRELOAD=") {
+        if (!preload.empty() && name == "LD_PRELOAD=") {
             continue;
         }
-        if (name == "ASAN_OPTIONS=") {
+        if (!preload.empty() && name == "ASAN_OPTIONS=") {
             asanOptions = std::string(text.substr(name.size())) + ":" + asanOptions;
             continue;
         }
@@ -44,8 +44,10 @@ inline std::vector<std::string> ChildEnvironment(const std::string& preload, con
             environment.emplace_back(text);
         }
     }
-    environment.push_back("LD_PRELOAD=" + preload);
-    environment.push_back("ASAN_OPTIONS=" + asanOptions);
+    if (!preload.empty()) {
+        environment.push_back("LD_PRELOAD=" + preload);
+        environment.push_back("ASAN_OPTIONS=" + asanOptions);
+    }
     environment.insert(environment.end(), over.begin(), over.end());
     return environment;
 }

@@ -2,8 +2,6 @@
 // the game still runs, silent, and ends cleanly.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,11 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "app/ChildProcess.h"
 
 namespace {
 
@@ -40,40 +37,17 @@ ProgramRun RunProgram(const std::filesystem::path& executable, const std::filesy
 {
     const std::filesystem::path recording = scratch / "heard.raw";
     const std::filesystem::path errors = scratch / "stderr.txt";
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        if (std::string_view(*entry).rfind("SDL_AUDIO_", 0) != 0) {
-            environment.emplace_back(*entry);
-        }
-    }
-    environment.emplace_back("SDL_AUDIO_DRIVER=disk");
-    environment.emplace_back("SDL_AUDIO_DISK_OUTPUT_FILE=" + recording.string());
-    std::vector<char*> envp;
-    for (std::string& entry : environment) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string program = executable.string();
-    char* argv[] = {program.data(), nullptr};
-    pid_t pid = 0;
+    std::vector<std::string> environment =
+        ChildEnvironment("", {"SDL_AUDIO_DRIVER=disk", "SDL_AUDIO_DISK_OUTPUT_FILE=" + recording.string()});
     ProgramRun run;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    const pid_t pid = SpawnChild(executable.string(), environment, errors.string());
+    if (pid < 0) {
         return run;
     }
     std::this_thread::sleep_for(runFor);
     kill(pid, SIGTERM);
     // The music fades out for 1.5 s before the program ends.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!run.ended && std::chrono::steady_clock::now() < deadline) {
-        run.ended = waitpid(pid, &run.status, WNOHANG) == pid;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    run.ended = WaitFor(pid, std::chrono::seconds(5), run.status);
     if (!run.ended) {
         kill(pid, SIGKILL);
         waitpid(pid, &run.status, 0);
