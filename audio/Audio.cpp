@@ -178,11 +178,12 @@ void ShutdownAudio(AudioRuntime& audio, bool fadeOutMusic)
     if (fadeOutMusic && audio.musicTrack && MIX_TrackPlaying(audio.musicTrack)) {
         Sint64 frames = MIX_TrackMSToFrames(audio.musicTrack, audio.FadeOutMs);
         // The playing pattern loops by itself while it fades, and nothing joins it once it stopped.
-        MIX_LockMixer(audio.mixer);
-        audio.musicPlayer.Disarm();
-        MIX_SetTrackLoops(audio.musicTrack, -1);
-        MIX_StopTrack(audio.musicTrack, frames > 0 ? frames : 0);
-        MIX_UnlockMixer(audio.mixer);
+        {
+            const MixerLock lock(audio.mixer);
+            audio.musicPlayer.Disarm();
+            MIX_SetTrackLoops(audio.musicTrack, -1);
+            MIX_StopTrack(audio.musicTrack, frames > 0 ? frames : 0);
+        }
         if (audio.FadeOutMs > 0) {
             const uint64_t start = SDL_GetTicks();
             while (MIX_TrackPlaying(audio.musicTrack) &&

@@ -108,8 +108,7 @@ bool MusicPlayer::PlayMusicPattern(const MusicPattern* pattern, int32_t fadeInMs
     if (!pattern || !pattern->audio || !track) {
         return false;
     }
-    MIX_Mixer* mixer = MIX_GetTrackMixer(track);
-    MIX_LockMixer(mixer);
+    const MixerLock lock(MIX_GetTrackMixer(track));
     // Nothing may join while the track changes under the old pass.
     Disarm();
     const bool started = MIX_SetTrackAudio(track, pattern->audio) && PlayOnce(track, fadeInMs);
@@ -118,7 +117,6 @@ bool MusicPlayer::PlayMusicPattern(const MusicPattern* pattern, int32_t fadeInMs
         NoteCurrent(*this, *pattern);
     }
     ArmJoin(true);
-    MIX_UnlockMixer(mixer);
     return started;
 }
 
@@ -149,12 +147,12 @@ void MusicPlayer::Disarm()
 
 void MusicPlayer::Reset()
 {
-    MIX_Mixer* mixer = track ? MIX_GetTrackMixer(track) : nullptr;
-    MIX_LockMixer(mixer);
-    Disarm();
-    join.playing.store(nullptr);
-    switchesSeen = join.switches.load();
-    MIX_UnlockMixer(mixer);
+    {
+        const MixerLock lock(track ? MIX_GetTrackMixer(track) : nullptr);
+        Disarm();
+        join.playing.store(nullptr);
+        switchesSeen = join.switches.load();
+    }
     pendingPattern = nullptr;
     successor = nullptr;
     currentName.clear();

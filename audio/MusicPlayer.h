@@ -27,6 +27,18 @@ struct MusicJoin {
     std::atomic<uint32_t> switches{0};                 // joins to another pattern made by the mixer's thread
 };
 
+// Holds the mixer's lock for a scope (no-op without a mixer).
+class MixerLock {
+public:
+    explicit MixerLock(MIX_Mixer* mixer) : mixer_(mixer) { MIX_LockMixer(mixer_); }
+    ~MixerLock() { MIX_UnlockMixer(mixer_); }
+    MixerLock(const MixerLock&) = delete;
+    MixerLock& operator=(const MixerLock&) = delete;
+
+private:
+    MIX_Mixer* mixer_;
+};
+
 // Plays one pattern at a time on its track; the player's track only.
 struct MusicPlayer {
     std::vector<MusicPattern> patterns;

@@ -193,8 +193,7 @@ void UpdateMusic(Game& game, AudioRuntime& audio)
     }
 
     // The mixer's thread makes the joins while it mixes; held, it makes none under this update.
-    MIX_LockMixer(audio.mixer);
+    const MixerLock lock(audio.mixer);
     FollowWantedPattern(audio, WantedMusicPattern(game, audio), previous, game.screenState);
     UpdateMusicStartupFade(audio);
-    MIX_UnlockMixer(audio.mixer);
 }
