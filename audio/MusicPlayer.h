@@ -39,7 +39,7 @@ private:
     MIX_Mixer* mixer_;
 };
 
-// Plays one pattern at a time on its track; the player's track only.
+// Plays one pattern at a time on its track, each pass joined to the next.
 struct MusicPlayer {
     std::vector<MusicPattern> patterns;
     std::string currentName; // empty until something played
