@@ -121,7 +121,7 @@ TEST_F(DiskRecording, ShutdownFadesTheMusicOutAndWaitsForIt)
     ShutdownAudio(audio, true);
     const uint64_t waited = SDL_GetTicks() - start;
     EXPECT_GE(waited, 300u);
-    EXPECT_LE(waited, 400u + 250u + 50u);
+    EXPECT_LE(waited, 400u + MusicFadeOutGraceMs + 50u);
     const std::vector<float> s = Recorded();
     const size_t end = LastSound(s);
     ASSERT_GT(end, Frames(400));
