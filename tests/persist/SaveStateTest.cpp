@@ -39,7 +39,8 @@ std::string ReadAll(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A run with every field set apart from its default and two records in every list.
+// A run with every field set apart from its default, each inside the range play gives it, and two
+// records in every list.
 void FillRun(Game& game)
 {
     game.HighScore = 987654321012;
@@ -65,16 +66,16 @@ void FillRun(Game& game)
     game.FirstAidKits = 3;
     game.PlayerLane = 7;
     game.SpecialActive = true;
-    game.SpecialTimer = 4.5f;
+    game.SpecialTimer = 0.5f;
     game.InvincibilityPowerTimer = 2.25f;
     game.DualWeaponPowerTimer = 6.5f;
-    game.Player = PlayerState{LaneCenterX(7), 655.5f, 13.5f, 71, 120, 4, 0.125f};
+    game.Player = PlayerState{LaneCenterX(7), 655.5f, 13.5f, 71, 90, 4, 0.0625f};
     for (int i = 0; i < 2; ++i) {
         const float f = float(i) + 0.5f;
         game.Bullets.push_back(PlayerBullet{100.5f + f, 200.25f + f, 430.0f + f, 2.5f + f});
-        game.EnemyBullets.push_back(EnemyBullet{110.5f + f, 210.25f + f, 190.5f + f, 3.0f + f, 7 + i});
-        Enemy e{0.0f, 40.5f + f, 210.0f + f, 9.5f, 0.05f + f, 0.3f + f, 0.8f + f, 2 + i, 3 + i, 400 + i,
-                MakePackedColor(10, uint8_t(20 + i), 30, 240)};
+        game.EnemyBullets.push_back(EnemyBullet{110.5f + f, 210.25f + f, 190.5f + f, 3.0f + f, 10 + 2 * i});
+        Enemy e{0.0f, 40.5f + f, 210.0f + f, 9.5f, 0.02f * f, 0.3f + 0.1f * f, 0.8f + 0.5f * f, 2 + i, 1 + i,
+                300 + i, MakePackedColor(10, uint8_t(20 + i), 30, 240)};
         e.X = LaneCenterX(e.Lane);
         game.Enemies.push_back(e);
         Obstacle o{0.0f, 60.5f + f, 125.0f + f, 44.0f, 15.0f, 0.1f, 5 + i, 4, 130 + i, ObstacleLog + i};
@@ -84,7 +85,7 @@ void FillRun(Game& game)
         p.X = LaneCenterX(p.Lane);
         game.Items.push_back(p);
         game.Explosions.push_back(
-            Explosion{300.5f + f, 400.5f + f, 0.1f + f, 0.9f + f, 33.0f + f, MakePackedColor(1, 2, uint8_t(3 + i), 4)});
+            Explosion{300.5f + f, 400.5f + f, 0.1f * f, 0.25f + 0.25f * f, 33.0f + f, MakePackedColor(1, 2, uint8_t(3 + i), 4)});
     }
 }
 
@@ -466,14 +467,17 @@ TEST_F(SaveStateTest, AFailedFlushLogsAndRetriesASecondLater)
         ScopedStorageFault failing(StorageFault::RenameFails);
         CapturedLog log;
         FlushSaveState(game, 0.016f);
-        EXPECT_TRUE(log.Count("Failed to write save state: SaveState.bin") > 0);
+        EXPECT_EQ(log.Count("Failed to write save state: SaveState.bin"), 1);
+        EXPECT_EQ(log.Count("SaveState.bin was not replaced: renaming SaveState.bin.new over SaveState.bin failed: "
+                            "rename failed"),
+                  1);
         EXPECT_TRUE(game.savePending);
         EXPECT_EQ(game.saveDelay, 1.0f);
         FlushSaveState(game, 0.5f);
         EXPECT_EQ(game.saveDelay, 0.5f);
-        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.Count("Failed to write save state"), 1);
         FlushSaveState(game, 0.5f);
-        EXPECT_EQ(log.lines.size(), 2u) << "every failed attempt is logged";
+        EXPECT_EQ(log.Count("Failed to write save state"), 2) << "every failed attempt is logged";
         EXPECT_EQ(game.saveDelay, 1.0f);
     }
     FlushSaveState(game, 0.5f);
@@ -495,6 +499,8 @@ struct UnreadableCase {
     bool loads;
     int64_t highScore;
     int64_t highScoreAfterWrite; // what the first write keeps of the file's high score, plus 5 scored
+    const char* loadLine = "SaveState.bin could not be read (";
+    const char* keptLine = "The unreadable SaveState.bin was kept as SaveState.bin.bak";
 };
 
 class UnreadableSaveFile : public SaveStateTest, public testing::WithParamInterface<UnreadableCase> {};
@@ -509,9 +515,12 @@ TEST_P(UnreadableSaveFile, IsKeptAsBackupBeforeTheFirstWriteAndLogged)
     Game game;
     {
         CapturedLog log;
+        SDL_SetError("a stale error of some other call");
         auto fault = c.fault ? c.fault() : nullptr;
         EXPECT_EQ(LoadSaveState(game), c.loads);
-        EXPECT_TRUE(log.Count("SaveState.bin could not be read") > 0);
+        EXPECT_EQ(log.Count(c.loadLine), 1);
+        EXPECT_EQ(log.Count("kept as"), 0) << "nothing is kept yet";
+        EXPECT_EQ(log.Count("stale"), 0);
     }
     EXPECT_TRUE(game.saveKeepBackup);
     EXPECT_EQ(game.HighScore, c.highScore);
@@ -527,7 +536,7 @@ TEST_P(UnreadableSaveFile, IsKeptAsBackupBeforeTheFirstWriteAndLogged)
     {
         CapturedLog log;
         ASSERT_TRUE(WriteSaveState(game));
-        EXPECT_TRUE(log.Count("kept as SaveState.bin.bak") > 0);
+        EXPECT_EQ(log.Count(c.keptLine), 1);
     }
     ASSERT_TRUE(fs::exists(Backup()));
     EXPECT_EQ(fs::file_size(Backup()), originalSize);
@@ -559,7 +568,9 @@ INSTANTIATE_TEST_SUITE_P(
                            std::ofstream(p, std::ios::binary) << FullRunFile;
                            fs::resize_file(p, SaveFileMaxBytes + 1);
                        },
-                       nullptr, false, 0, 5},
+                       nullptr, false, 0, 5,
+                       "SaveState.bin is refused (it is 16777217 bytes, more than the 16777216 bytes read)",
+                       "The refused SaveState.bin was kept as SaveState.bin.bak by renaming it"},
         UnreadableCase{"NotAnObject", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << I64(4242) + End; },
                        nullptr, false, 0, 5},
         UnreadableCase{"EndsInsideTheRun",
@@ -722,8 +733,7 @@ TEST_F(SaveStateTest, QuittingInsideTheRetryWaitTriesOnceMore)
         ASSERT_EQ(game.saveDelay, 1.0f);
         CapturedLog log;
         FlushSaveStateAtShutdown(game);
-        EXPECT_EQ(log.lines.size(), 1u) << "one attempt, logged";
-        EXPECT_TRUE(log.Count("Failed to write save state: SaveState.bin") > 0);
+        EXPECT_EQ(log.Count("Failed to write save state: SaveState.bin"), 1) << "one attempt, logged";
     }
     FlushSaveStateAtShutdown(game);
     EXPECT_FALSE(game.savePending);

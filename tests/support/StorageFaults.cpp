@@ -2,6 +2,12 @@
 
 #include <SDL3/SDL.h>
 
+#include <fstream>
+#include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "persist/Storage.h"
 
 namespace {
@@ -44,9 +50,18 @@ bool SDLCALL FaultyRead(void* userdata, const char* path, void* destination, Uin
 
 bool SDLCALL FaultyWrite(void* userdata, const char* path, const void* source, Uint64 length)
 {
-    if (ActiveFault == StorageFault::WriteStopsHalfway) {
+    switch (ActiveFault) {
+    case StorageFault::WriteStopsHalfway:
         SDL_WriteStorageFile(Inner(userdata), path, source, length / 2);
         return SDL_SetError("No space left on device");
+    case StorageFault::WriteLiesWithNothing:
+        SDL_WriteStorageFile(Inner(userdata), path, source, 0);
+        return true;
+    case StorageFault::WriteLiesWithHalf:
+        SDL_WriteStorageFile(Inner(userdata), path, source, length / 2);
+        return true;
+    default:
+        break;
     }
     return SDL_WriteStorageFile(Inner(userdata), path, source, length);
 }
@@ -116,4 +131,57 @@ ScopedStorageFault::ScopedStorageFault(StorageFault fault)
 ScopedStorageFault::~ScopedStorageFault()
 {
     SetUserStorageOpener(nullptr);
+}
+
+const char* SquatterName(Squatter squatter)
+{
+    switch (squatter) {
+    case Squatter::Fifo:
+        return "Fifo";
+    case Squatter::LinkToAFile:
+        return "LinkToAFile";
+    case Squatter::DanglingLink:
+        return "DanglingLink";
+    case Squatter::EmptyFolder:
+        return "EmptyFolder";
+    case Squatter::FolderWithAFile:
+        return "FolderWithAFile";
+    }
+    return "?";
+}
+
+void PlantSquatter(const std::filesystem::path& path, Squatter squatter, const std::filesystem::path& target)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+    switch (squatter) {
+    case Squatter::Fifo:
+        mkfifo(path.c_str(), 0600);
+        break;
+    case Squatter::LinkToAFile:
+        std::ofstream(target, std::ios::binary | std::ios::trunc) << "a file of someone else's";
+        std::filesystem::create_symlink(target, path);
+        break;
+    case Squatter::DanglingLink:
+        std::filesystem::remove(target, ignored);
+        std::filesystem::create_symlink(target, path);
+        break;
+    case Squatter::EmptyFolder:
+        std::filesystem::create_directory(path);
+        break;
+    case Squatter::FolderWithAFile:
+        std::filesystem::create_directory(path);
+        std::ofstream(path / "inside", std::ios::binary) << "kept";
+        break;
+    }
+}
+
+HangGuard::HangGuard(unsigned seconds)
+{
+    alarm(seconds);
+}
+
+HangGuard::~HangGuard()
+{
+    alarm(0);
 }
