@@ -117,7 +117,7 @@ void PrintTo(const FileCase& c, std::ostream* out)
 
 class OptionsFileCases : public OptionsFile, public testing::WithParamInterface<FileCase> {};
 
-TEST_P(OptionsFileCases, LoadAsTheRulesSay)
+TEST_P(OptionsFileCases, TakesEachAcceptedValueAndKeepsTheCurrentOneOtherwise)
 {
     const FileCase& c = GetParam();
     Plant(c.file);

@@ -2,10 +2,17 @@
 
 #include <SDL3/SDL.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "persist/Storage.h"
@@ -184,4 +191,83 @@ HangGuard::HangGuard(unsigned seconds)
 HangGuard::~HangGuard()
 {
     alarm(0);
+}
+
+namespace {
+
+constexpr const char* FillerName = ".disk-filler";
+
+std::string SystemError(const char* what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+} // namespace
+
+SmallDisk::SmallDisk(const std::filesystem::path& folder, uint64_t bytes) : folder_(folder)
+{
+    if (geteuid() != 0) {
+        why_ = "mounting a small disk needs root";
+        return;
+    }
+    if (unshare(CLONE_NEWNS) != 0) {
+        why_ = SystemError("unshare");
+        return;
+    }
+    // Mounts made here must not reach the namespace the test was started in.
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        why_ = SystemError("making mounts private");
+        return;
+    }
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
+    if (mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
+        why_ = SystemError("mount -t tmpfs");
+        return;
+    }
+    mounted_ = true;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (mounted_) {
+        umount2(folder_.c_str(), MNT_DETACH);
+    }
+}
+
+uint64_t SmallDisk::FreeBytes() const
+{
+    struct statvfs info{};
+    if (statvfs(folder_.c_str(), &info) != 0) {
+        return 0;
+    }
+    return uint64_t(info.f_bavail) * info.f_frsize;
+}
+
+void SmallDisk::Fill(uint64_t leaveFree)
+{
+    const std::filesystem::path filler = folder_ / FillerName;
+    const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return;
+    }
+    // Up to the last block, then back to the room asked for.
+    const std::vector<char> block(4096, 'f');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    struct stat st{};
+    fstat(fd, &st);
+    off_t size = st.st_size;
+    while (size > 0 && FreeBytes() < leaveFree) {
+        size = size > off_t(block.size()) ? size - off_t(block.size()) : 0;
+        if (ftruncate(fd, size) != 0) {
+            break;
+        }
+    }
+    close(fd);
+}
+
+void SmallDisk::Empty()
+{
+    std::error_code ignored;
+    std::filesystem::remove(folder_ / FillerName, ignored);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Makes the user storage misbehave for one scope, through the storage opener seam, and puts
 // things that are not regular files where the game keeps files of its own.
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 enum class StorageFault {
     NeverReady,           // the storage never reports ready
@@ -43,4 +45,29 @@ public:
     ~HangGuard();
     HangGuard(const HangGuard&) = delete;
     HangGuard& operator=(const HangGuard&) = delete;
+};
+
+// A small file system of its own (tmpfs) mounted over a folder, in a mount namespace of this
+// thread alone: nothing outside the test sees it, and it goes when the test program ends. Needs
+// the right to mount; ok() is false, with why(), where the machine does not give it.
+class SmallDisk {
+public:
+    SmallDisk(const std::filesystem::path& folder, uint64_t bytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool ok() const { return mounted_; }
+    const std::string& why() const { return why_; }
+
+    // Fills the disk with a file of its own until at most leaveFree bytes are left for others.
+    void Fill(uint64_t leaveFree);
+    // Removes that file: the disk has room again.
+    void Empty();
+    uint64_t FreeBytes() const;
+
+private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+    std::string why_;
 };
