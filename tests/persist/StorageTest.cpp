@@ -336,4 +336,42 @@ TEST_F(TitleStorageTest, DamagedMissingOversizedOrUnsafeFilesAreNotLoaded)
     EXPECT_TRUE(LoadTitleStorageIni(Path("Small.ini"), small));
 }
 
+TEST_F(TitleStorageTest, WhatStandsInTheTemporarysPlaceIsRemovedOrRefusedNeverUsed)
+{
+    const HangGuard guard(20);
+    WriteBytes(folder / "Good.ini", "[Music]\r\nMenuPattern=CALM\r\n");
+    const fs::path temporary = PrefFilePath(".TitleStorageRead.tmp");
+    const fs::path outside = folder / "someone-elses.txt";
+    for (const Squatter squatter : AllSquatters) {
+        PlantSquatter(temporary, squatter, outside);
+        qorINI::qorINIStream document;
+        EXPECT_TRUE(LoadTitleStorageIni(Path("Good.ini"), document)) << SquatterName(squatter);
+        EXPECT_EQ(document.GetValue("Music", "MenuPattern", ""), "CALM") << SquatterName(squatter);
+        if (squatter == Squatter::LinkToAFile) {
+            EXPECT_EQ(ReadBytes(outside), "a file of someone else's");
+        } else if (squatter == Squatter::DanglingLink) {
+            EXPECT_FALSE(fs::exists(outside));
+        }
+        if (squatter != Squatter::FolderWithAFile) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(temporary))) << SquatterName(squatter);
+        }
+        fs::remove_all(temporary);
+    }
+}
+
+TEST_F(TitleStorageTest, AGameDataFileThatIsNotARegularFileIsNeverOpened)
+{
+    const HangGuard guard(20);
+    ASSERT_EQ(mkfifo((folder / "Fifo.ini").c_str(), 0600), 0);
+    qorINI::qorINIStream document;
+    EXPECT_FALSE(LoadTitleStorageIni(Path("Fifo.ini"), document));
+    EXPECT_FALSE(LoadLocalIniFile((folder / "Fifo.ini").string(), document, IniFileMaxBytes));
+
+    // A link to a regular file is game data all the same, as an installation may lay it out.
+    WriteBytes(folder / "Real.ini", "[S]\r\na=1\r\n");
+    fs::create_symlink(folder / "Real.ini", folder / "Linked.ini");
+    EXPECT_TRUE(LoadTitleStorageIni(Path("Linked.ini"), document));
+    EXPECT_EQ(document.GetValue("S", "a", ""), "1");
+}
+
 } // namespace
