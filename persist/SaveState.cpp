@@ -172,59 +172,37 @@ void ForEachField(Record& r, Visit&& visit)
 
 // ---- Writing
 
-// Member writers: the key, then one value token.
-void WriteKeyInt32(SaveStreamWriter& writer, std::string_view key, int32_t value)
+// Member writers: the key, then one value token; a float goes as the TokenDouble of its widened
+// value.
+template <class Value>
+void WriteKey(SaveStreamWriter& writer, std::string_view key, SaveTokenType type, Value value)
 {
     WriteString(writer, key);
     SaveValue token;
-    token.type = TokenInt32;
+    token.type = type;
     token.value = value;
     EncodeToken(writer, token);
 }
 
-void WriteKeyInt64(SaveStreamWriter& writer, std::string_view key, int64_t value)
+void WriteMember(SaveStreamWriter& writer, std::string_view key, int64_t value) { WriteKey(writer, key, TokenInt64, value); }
+void WriteMember(SaveStreamWriter& writer, std::string_view key, int32_t value) { WriteKey(writer, key, TokenInt32, value); }
+void WriteMember(SaveStreamWriter& writer, std::string_view key, float value)
 {
-    WriteString(writer, key);
-    SaveValue token;
-    token.type = TokenInt64;
-    token.value = value;
-    EncodeToken(writer, token);
+    WriteKey(writer, key, TokenDouble, double(value));
 }
-
-// As a TokenDouble of the widened value.
-void WriteKeyFloat(SaveStreamWriter& writer, std::string_view key, float value)
-{
-    WriteString(writer, key);
-    SaveValue token;
-    token.type = TokenDouble;
-    token.value = double(value);
-    EncodeToken(writer, token);
-}
-
-void WriteKeyBool(SaveStreamWriter& writer, std::string_view key, bool value)
-{
-    WriteString(writer, key);
-    SaveValue token;
-    token.type = TokenBool;
-    token.value = value;
-    EncodeToken(writer, token);
-}
+void WriteMember(SaveStreamWriter& writer, std::string_view key, bool value) { WriteKey(writer, key, TokenBool, value); }
 
 // A colour object with the members R, G, B, A; the caller writes its key first.
 void WriteColor(SaveStreamWriter& writer, PackedColor color)
 {
     WriteBeginObject(writer);
-    WriteKeyInt32(writer, "R", PackedRed(color));
-    WriteKeyInt32(writer, "G", PackedGreen(color));
-    WriteKeyInt32(writer, "B", PackedBlue(color));
-    WriteKeyInt32(writer, "A", PackedAlpha(color));
+    WriteMember(writer, "R", int32_t(PackedRed(color)));
+    WriteMember(writer, "G", int32_t(PackedGreen(color)));
+    WriteMember(writer, "B", int32_t(PackedBlue(color)));
+    WriteMember(writer, "A", int32_t(PackedAlpha(color)));
     WriteEnd(writer);
 }
 
-void WriteMember(SaveStreamWriter& writer, std::string_view key, int64_t value) { WriteKeyInt64(writer, key, value); }
-void WriteMember(SaveStreamWriter& writer, std::string_view key, int32_t value) { WriteKeyInt32(writer, key, value); }
-void WriteMember(SaveStreamWriter& writer, std::string_view key, float value) { WriteKeyFloat(writer, key, value); }
-void WriteMember(SaveStreamWriter& writer, std::string_view key, bool value) { WriteKeyBool(writer, key, value); }
 void WriteMember(SaveStreamWriter& writer, std::string_view key, PackedColor value)
 {
     WriteString(writer, key);
@@ -242,9 +220,9 @@ void WriteRecord(SaveStreamWriter& writer, const Record& record)
 void WriteSaveStream(SaveStreamWriter& writer, const Game& game)
 {
     WriteBeginObject(writer);
-    WriteKeyInt32(writer, "FormatVersion", SaveFormatVersion);
-    WriteKeyInt64(writer, "HighScore", std::max<int64_t>(game.HighScore, 0));
-    WriteKeyBool(writer, "HasRunState", game.HasRunState);
+    WriteMember(writer, "FormatVersion", SaveFormatVersion);
+    WriteMember(writer, "HighScore", std::max<int64_t>(game.HighScore, 0));
+    WriteMember(writer, "HasRunState", game.HasRunState);
     WriteString(writer, "RunState");
     WriteBeginObject(writer);
     if (game.HasRunState) {

@@ -5,7 +5,6 @@
 #include <SDL3/SDL.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +13,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 #include "SaveBytes.h"
 #include "app/Game.h"
@@ -441,17 +438,14 @@ TEST_F(SaveStateTest, ADiskThatFillsUpMidFileNeverReplacesTheGoodOne)
     const std::string good = ReadAll(Stored());
     ASSERT_GT(good.size(), 600u);
 
-    // Files of this process may grow to 300 bytes only: the local file stops part-way.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 300;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     game.HighScore += 1;
-    const bool written = WriteSaveState(game);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = false;
+    {
+        // Files of this process may grow to 300 bytes only: the local file stops part-way.
+        const FileSizeLimit limit(300);
+        ASSERT_TRUE(limit.ok());
+        written = WriteSaveState(game);
+    }
 
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadAll(Stored()), good);

@@ -440,11 +440,7 @@ TEST(SaveFileHelpers, OnlyRegularFilesAreOpenedAndNeverThroughALink)
         EXPECT_FALSE(OpenFileForWrite(writer, path.string())) << SquatterName(squatter);
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(reader.size, 4u);
-        if (squatter == Squatter::LinkToAFile) {
-            EXPECT_EQ(ReadAll(outside), "a file of someone else's");
-        } else if (squatter == Squatter::DanglingLink) {
-            EXPECT_FALSE(fs::exists(outside));
-        }
+        EXPECT_TRUE(LinkTargetLeftAlone(squatter, outside)) << SquatterName(squatter);
     }
     for (const char* device : {"/dev/null", "/dev/zero"}) {
         SaveStreamReader reader;

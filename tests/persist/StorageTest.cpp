@@ -3,13 +3,11 @@
 
 #include <SDL3/SDL.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "persist/Storage.h"
@@ -147,18 +145,14 @@ TEST_F(StorageTest, OnlyAMissingOrEmptyFileIsAbsent)
 TEST_F(StorageTest, ALocalCopyThatComesOutShortIsNotARead)
 {
     WriteBytes(folder / "Thing.bin", std::string(5000, 's'));
-    // Files of this process may grow to 3000 bytes only: the local copy stops part-way.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 3000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string why;
-    const StorageRead read = CopyUserStorageFileToLocal("Thing.bin", (folder / "copy.tmp").string(),
-                                                        SaveFileMaxBytes, copied, why);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    StorageRead read = StorageRead::Copied;
+    {
+        // Files of this process may grow to 3000 bytes only: the local copy stops part-way.
+        const FileSizeLimit limit(3000);
+        ASSERT_TRUE(limit.ok());
+        read = CopyUserStorageFileToLocal("Thing.bin", (folder / "copy.tmp").string(), SaveFileMaxBytes, copied, why);
+    }
 
     EXPECT_EQ(read, StorageRead::Failed) << "neither absent nor damaged";
     EXPECT_TRUE(copied.empty());
@@ -194,15 +188,7 @@ TEST_F(StorageTest, RenamingMovesTheFileAsItIs)
 class SquatterTest : public StorageTest, public testing::WithParamInterface<Squatter> {
 protected:
     fs::path Outside() const { return folder.parent_path() / "someone-elses.txt"; }
-    // The file a link points at is never changed, and a dangling link never creates one.
-    void ExpectOutsideUntouched() const
-    {
-        if (GetParam() == Squatter::LinkToAFile) {
-            EXPECT_EQ(ReadBytes(Outside()), "a file of someone else's");
-        } else if (GetParam() == Squatter::DanglingLink) {
-            EXPECT_FALSE(fs::exists(Outside()));
-        }
-    }
+    void ExpectOutsideUntouched() const { EXPECT_TRUE(LinkTargetLeftAlone(GetParam(), Outside())); }
     HangGuard guard{20};
 };
 
@@ -347,11 +333,7 @@ TEST_F(TitleStorageTest, WhatStandsInTheTemporarysPlaceIsRemovedOrRefusedNeverUs
         qorINI::qorINIStream document;
         EXPECT_TRUE(LoadTitleStorageIni(Path("Good.ini"), document)) << SquatterName(squatter);
         EXPECT_EQ(document.GetValue("Music", "MenuPattern", ""), "CALM") << SquatterName(squatter);
-        if (squatter == Squatter::LinkToAFile) {
-            EXPECT_EQ(ReadBytes(outside), "a file of someone else's");
-        } else if (squatter == Squatter::DanglingLink) {
-            EXPECT_FALSE(fs::exists(outside));
-        }
+        EXPECT_TRUE(LinkTargetLeftAlone(squatter, outside)) << SquatterName(squatter);
         if (squatter != Squatter::FolderWithAFile) {
             EXPECT_FALSE(fs::exists(fs::symlink_status(temporary))) << SquatterName(squatter);
         }

@@ -176,65 +176,38 @@ TEST_P(StoredFiles, AFileThatStillCannotBeReadIsNotReplaced)
     EXPECT_EQ(Read(Backup()), File().good);
 }
 
-TEST_P(StoredFiles, WhatStandsInTheLocalTemporarysPlaceIsRemovedOrRefusedNeverUsed)
+// The local temporary and the storage's temporary are the game's own names: what stands there
+// is removed, or refused when it cannot be, and never read or written through.
+TEST_P(StoredFiles, WhatStandsInATemporarysPlaceIsRemovedOrRefusedNeverUsed)
 {
-    for (const Squatter squatter : AllSquatters) {
-        const HangGuard guard(20);
-        Plant(Stored(), File().good);
-        fs::remove_all(Backup());
-        PlantSquatter(LocalTemporary(), squatter, Outside());
-        Game game;
-        const bool loaded = File().load(game);
-        const bool loadedGood = File().loadedGood(game);
-        File().change(game);
-        const bool written = File().write(game);
-        if (squatter == Squatter::LinkToAFile) {
-            EXPECT_EQ(StoredFile("../someone-elses.txt"), "a file of someone else's");
+    for (const bool local : {true, false}) {
+        const fs::path place = local ? LocalTemporary() : Temporary();
+        for (const Squatter squatter : AllSquatters) {
+            const HangGuard guard(20);
+            const std::string where = place.filename().string() + " " + SquatterName(squatter);
+            Plant(Stored(), File().good);
+            fs::remove_all(Backup());
+            PlantSquatter(place, squatter, Outside());
+            Game game;
+            const bool loaded = File().load(game);
+            const bool loadedGood = File().loadedGood(game);
+            File().change(game);
+            const bool written = File().write(game);
+            EXPECT_TRUE(LinkTargetLeftAlone(squatter, Outside())) << where;
+            if (squatter != Squatter::FolderWithAFile) {
+                EXPECT_TRUE(loaded && loadedGood) << where;
+                EXPECT_TRUE(written) << where;
+                EXPECT_NE(Read(Stored()), File().good) << where;
+                ExpectNoTemporaries();
+            } else {
+                // A local copy has no room to go, so the file counts as unread and is not replaced.
+                EXPECT_EQ(loaded, !local) << where;
+                EXPECT_FALSE(written) << where;
+                EXPECT_EQ(Read(Stored()), File().good) << where;
+                EXPECT_TRUE(fs::exists(place / "inside")) << where;
+            }
+            fs::remove_all(place);
         }
-        if (squatter == Squatter::DanglingLink) {
-            EXPECT_FALSE(fs::exists(Outside()));
-        }
-        if (squatter == Squatter::FolderWithAFile) {
-            EXPECT_FALSE(loaded) << "there is no room for the local copy";
-            EXPECT_FALSE(written);
-            EXPECT_EQ(Read(Stored()), File().good);
-            EXPECT_TRUE(fs::exists(LocalTemporary() / "inside"));
-        } else {
-            EXPECT_TRUE(loaded) << SquatterName(squatter);
-            EXPECT_TRUE(loadedGood) << SquatterName(squatter);
-            EXPECT_TRUE(written) << SquatterName(squatter);
-            EXPECT_NE(Read(Stored()), File().good);
-            ExpectNoTemporaries();
-        }
-        fs::remove_all(LocalTemporary());
-    }
-}
-
-TEST_P(StoredFiles, WhatStandsInTheStoragesTemporaryPlaceIsRemovedOrRefusedNeverUsed)
-{
-    for (const Squatter squatter : AllSquatters) {
-        const HangGuard guard(20);
-        Plant(Stored(), File().good);
-        PlantSquatter(Temporary(), squatter, Outside());
-        Game game;
-        ASSERT_TRUE(File().load(game));
-        File().change(game);
-        const bool written = File().write(game);
-        if (squatter == Squatter::LinkToAFile) {
-            EXPECT_EQ(StoredFile("../someone-elses.txt"), "a file of someone else's");
-        }
-        if (squatter == Squatter::DanglingLink) {
-            EXPECT_FALSE(fs::exists(Outside()));
-        }
-        if (squatter == Squatter::FolderWithAFile) {
-            EXPECT_FALSE(written);
-            EXPECT_EQ(Read(Stored()), File().good);
-        } else {
-            EXPECT_TRUE(written) << SquatterName(squatter);
-            EXPECT_NE(Read(Stored()), File().good);
-            ExpectNoTemporaries();
-        }
-        fs::remove_all(Temporary());
     }
 }
 

@@ -3,14 +3,17 @@
 #include <SDL3/SDL.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -183,6 +186,19 @@ void PlantSquatter(const std::filesystem::path& path, Squatter squatter, const s
     }
 }
 
+bool LinkTargetLeftAlone(Squatter squatter, const std::filesystem::path& target)
+{
+    if (squatter == Squatter::LinkToAFile) {
+        std::ifstream in(target, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return bytes == "a file of someone else's";
+    }
+    if (squatter == Squatter::DanglingLink) {
+        return !std::filesystem::exists(std::filesystem::symlink_status(target));
+    }
+    return true;
+}
+
 HangGuard::HangGuard(unsigned seconds)
 {
     alarm(seconds);
@@ -270,4 +286,26 @@ void SmallDisk::Empty()
 {
     std::error_code ignored;
     std::filesystem::remove(folder_ / FillerName, ignored);
+}
+
+FileSizeLimit::FileSizeLimit(uint64_t bytes)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        return;
+    }
+    saved_ = limit.rlim_cur;
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not the end of the program
+    limit.rlim_cur = bytes;
+    ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        limit.rlim_cur = saved_;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::signal(SIGXFSZ, previousHandler_);
 }

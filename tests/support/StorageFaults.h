@@ -36,6 +36,9 @@ const char* SquatterName(Squatter squatter);
 
 // Puts the squatter at path (removing what was there); links point at target.
 void PlantSquatter(const std::filesystem::path& path, Squatter squatter, const std::filesystem::path& target);
+// Whether what a planted link points at is as it was planted: the file unchanged, nothing created
+// where a dangling link points.
+bool LinkTargetLeftAlone(Squatter squatter, const std::filesystem::path& target);
 
 // Ends the test program with SIGALRM when the scope lasts longer than the seconds given, so that a
 // call that waits on a FIFO fails the test at once instead of hanging it.
@@ -70,4 +73,20 @@ private:
     std::filesystem::path folder_;
     bool mounted_ = false;
     std::string why_;
+};
+
+// Files of this process may grow to the given size only while it lives: a write past it fails
+// part-way, as on a disk that fills up.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+    uint64_t saved_ = 0;
+    void (*previousHandler_)(int) = nullptr;
 };
