@@ -8,6 +8,7 @@
 #include "app/InputEvents.h"
 #include "app/LogicalCanvas.h"
 #include "app/ScreenDraw.h"
+#include "app/StartWindow.h"
 #include "audio/Audio.h"
 #include "game/Gameplay.h"
 #include "gfx/SpriteAtlas.h"
@@ -20,8 +21,6 @@
 namespace {
 
 constexpr const char* ProductName = "Velmora Quell";
-constexpr int32_t DefaultWindowWidth = 1280;
-constexpr int32_t DefaultWindowHeight = 720;
 
 // The window at the selected size and its renderer; on failure neither is left.
 bool OpenWindowAndRenderer(App& app)
@@ -47,17 +46,35 @@ bool OpenWindowAndRenderer(App& app)
     return true;
 }
 
-// A size read from Config.ini can be more than the system opens (it passes the aspect rules):
-// the built-in default still lets the player in. False when that is the size already.
-bool UseDefaultWindowSize(Game& game)
+// A windowed size from Config.ini larger than the desktop would open off the screen, and every
+// later start would repeat it: the fallback window opens instead and is written back.
+void FitStoredWindowToDesktop(Game& game)
 {
-    const Resolution& selected = SelectedResolution(game);
-    if (selected.width == DefaultWindowWidth && selected.height == DefaultWindowHeight) {
+    if (game.Fullscreen) {
+        return;
+    }
+    const Resolution usable = UsableDesktopSize();
+    const Resolution stored = SelectedResolution(game);
+    if (FitsDesktop(stored, usable) || !SelectFallbackWindow(game, usable)) {
+        return;
+    }
+    const Resolution& fallback = SelectedResolution(game);
+    SDL_Log("The %dx%d window in %s does not fit the %dx%d desktop; opening %dx%d instead", stored.width,
+            stored.height, OptionsFileName, usable.width, usable.height, fallback.width, fallback.height);
+    game.optionsDirty = true;
+}
+
+// A size read from Config.ini can be more than the system opens: the fallback window still lets
+// the player in, and is written back. False when that is the size already.
+bool UseFallbackWindow(Game& game)
+{
+    if (!SelectFallbackWindow(game, UsableDesktopSize())) {
         return false;
     }
-    game.AspectMode = Widescreen;
-    game.resolutions.clear();
-    game.resolutionIndex = WidescreenFallbackIndex;
+    const Resolution& fallback = SelectedResolution(game);
+    SDL_Log("Trying the fallback %dx%d window instead of the size in %s", fallback.width, fallback.height,
+            OptionsFileName);
+    game.optionsDirty = true;
     return true;
 }
 
@@ -86,18 +103,18 @@ bool StartUp(App& app, const FrameClock& clock)
     Game& game = app.game;
     SeedRandomEngine(game);
     app.optionsLoaded = LoadOptions(game);
-    if (!app.optionsLoaded) {
+    if (app.optionsLoaded) {
+        FitStoredWindowToDesktop(game);
+    } else {
         DetectDesktopDisplay(game);
     }
 
     app.title = WindowTitle();
     if (!OpenWindowAndRenderer(app)) {
-        if (!app.optionsLoaded || !UseDefaultWindowSize(game)) {
+        if (!app.optionsLoaded || !UseFallbackWindow(game)) {
             ShutDown(app);
             return false;
         }
-        SDL_Log("Trying the default %dx%d window instead of the size in %s", DefaultWindowWidth, DefaultWindowHeight,
-                OptionsFileName);
         if (!OpenWindowAndRenderer(app)) {
             ShutDown(app);
             return false;

@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "app/LogicalCanvas.h"
 #include "app/OptionsRows.h"
+#include "app/WrapStep.h"
 #include "game/Road.h"
 
 namespace {
@@ -173,12 +174,15 @@ void RebuildRefreshRates(Game& game)
     game.RefreshRate = listed != game.refreshRates.end() ? wanted : 0;
 }
 
+SDL_DisplayID DesktopDisplay()
+{
+    const SDL_DisplayID display = SDL_GetPrimaryDisplay();
+    return display != 0 ? display : FirstDisplay();
+}
+
 void DetectDesktopDisplay(Game& game)
 {
-    SDL_DisplayID display = SDL_GetPrimaryDisplay();
-    if (display == 0) {
-        display = FirstDisplay();
-    }
+    const SDL_DisplayID display = DesktopDisplay();
     if (display == 0) {
         return;
     }
@@ -230,12 +234,13 @@ void ChangeGraphicsOption(Game& game, SDL_Window* window, int step)
     case GraphicsRowResolution: {
         const int32_t count = int32_t(ResolutionChoices(game).size());
         const int32_t index = std::clamp(game.resolutionIndex, 0, count - 1);
-        game.resolutionIndex = (step + index + count) % count;
+        game.resolutionIndex = int32_t(WrapStep(index, step, count));
         RebuildRefreshRates(game);
         break;
     }
     case GraphicsRowAspectMode:
-        game.AspectMode = uint32_t((int64_t(game.AspectMode) + (step == 1 ? 1 : -1) + 2) % 2);
+        // A toggle either way; only +1 counts as forward.
+        game.AspectMode = uint32_t(WrapStep(game.AspectMode, step == 1 ? 1 : -1, 2));
         RebuildDisplayModes(game, window);
         break;
     case GraphicsRowRefreshRate: {
@@ -247,7 +252,7 @@ void ChangeGraphicsOption(Game& game, SDL_Window* window, int step)
         const int32_t count = int32_t(rates.size());
         const auto found = std::find(rates.begin(), rates.end(), game.RefreshRate);
         const int32_t position = found == rates.end() ? 0 : int32_t(found - rates.begin());
-        game.RefreshRate = rates[size_t(((position + step) % count + count) % count)];
+        game.RefreshRate = rates[size_t(WrapStep(position, step, count))];
         break;
     }
     case GraphicsRowDisplayMode:
@@ -262,6 +267,12 @@ void ChangeGraphicsOption(Game& game, SDL_Window* window, int step)
     }
 }
 
+bool WindowNeedsCentring(bool wasFullscreen, bool fullscreen, const Resolution& current, const Resolution& wanted)
+{
+    // A window that kept its corner while it grew could end up partly or wholly off the screen.
+    return !fullscreen && (wasFullscreen || !SameSize(current, wanted));
+}
+
 void ApplyDisplaySettings(Game& game, SDL_Window* window, SDL_Renderer* renderer)
 {
     if (!window) {
@@ -270,21 +281,20 @@ void ApplyDisplaySettings(Game& game, SDL_Window* window, SDL_Renderer* renderer
     UpdateCanvasWidth(game);
 
     const bool wasFullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    Resolution current;
+    SDL_GetWindowSize(window, &current.width, &current.height);
+    const Resolution& size = SelectedResolution(game);
     const bool goFullscreen = game.Fullscreen && !wasFullscreen;
-    const bool centre = !game.Fullscreen && wasFullscreen;
+    const bool centre = WindowNeedsCentring(wasFullscreen, game.Fullscreen, current, size);
     if (game.Fullscreen && !SDL_SetWindowFullscreenMode(window, nullptr)) {
         SDL_Log("SDL_SetWindowFullscreenMode(borderless) failed: %s", SDL_GetError());
     }
     if (!game.Fullscreen && wasFullscreen && !SDL_SetWindowFullscreen(window, false)) {
         SDL_Log("SDL_SetWindowFullscreen(false) failed: %s", SDL_GetError());
     }
-    if (!game.Fullscreen) {
-        const Resolution& size = SelectedResolution(game);
-        if (!SDL_SetWindowSize(window, size.width, size.height)) {
-            SDL_Log("SDL_SetWindowSize(%d, %d) failed: %s", size.width, size.height, SDL_GetError());
-        }
+    if (!game.Fullscreen && !SDL_SetWindowSize(window, size.width, size.height)) {
+        SDL_Log("SDL_SetWindowSize(%d, %d) failed: %s", size.width, size.height, SDL_GetError());
     }
-    // Only a window leaving fullscreen is centred; a resized window keeps its place.
     if (centre && !SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED)) {
         SDL_Log("SDL_SetWindowPosition(centered) failed: %s", SDL_GetError());
     }

@@ -7,6 +7,7 @@
 #include <SDL3/SDL_video.h>
 
 struct Game;
+struct Resolution;
 struct SDL_Renderer;
 
 // False without a snapshot; true when the selected size, aspect mode, refresh rate, fullscreen or
@@ -22,6 +23,9 @@ void RebuildDisplayModesFrom(Game& game, std::span<const SDL_DisplayMode> modes)
 
 // Rebuilds the refresh rates offered for the selected resolution and keeps the rate when listed.
 void RebuildRefreshRates(Game& game);
+
+// The display a new window opens on: the primary display, else the first listed; 0 without one.
+SDL_DisplayID DesktopDisplay();
 
 // First run: the primary display's desktop mode (or its current mode) through UseDesktopResolution;
 // nothing when no display or mode can be read.
@@ -39,6 +43,10 @@ void ChangeGraphicsOption(Game& game, SDL_Window* window, int step);
 
 // Puts the snapshot's values back; the window is not touched.
 void RevertGraphicsEdit(Game& game, SDL_Window* window);
+
+// Whether applying centres the window on its display: a window that leaves fullscreen or changes
+// its size does; a fullscreen one, or one that keeps its size, does not move.
+bool WindowNeedsCentring(bool wasFullscreen, bool fullscreen, const Resolution& current, const Resolution& wanted);
 
 // Carries the options to the canvas, the window and the renderer; the next time step is 0.
 void ApplyDisplaySettings(Game& game, SDL_Window* window, SDL_Renderer* renderer);

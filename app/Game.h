@@ -30,6 +30,9 @@ struct Resolution {
     int32_t height = 0;
 };
 
+// The built-in default window: what the graphics defaults select and every start-up fallback opens.
+constexpr Resolution DefaultWindowSize = {1280, 720};
+
 struct VideoMode {
     int32_t width = 0;
     int32_t height = 0;
@@ -107,7 +110,7 @@ struct Game {
     ControllerBindings editJoystickBindings = {};
     uint32_t editControlsDevice = uint32_t(ControlsDeviceKind::Keyboard);
     bool controlsEditActive = false;
-    Resolution snapshotResolution = {1280, 720};
+    Resolution snapshotResolution = DefaultWindowSize;
     uint32_t snapshotAspectMode = Widescreen;
     int32_t snapshotRefreshRate = 0;
     bool snapshotFullscreen = true;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <span>
 
-int32_t LogicalWidth = 1280;
+// The default window is 16:9 at the canvas height, so its canvas is exactly as wide as the window.
+static_assert(DefaultWindowSize.height == LogicalHeight && DefaultWindowSize.width * 9 == DefaultWindowSize.height * 16);
+int32_t LogicalWidth = DefaultWindowSize.width;
 
 std::span<const Resolution> BuiltInResolutions(uint32_t aspectMode)
 {

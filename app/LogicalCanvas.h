@@ -22,6 +22,9 @@ constexpr Resolution WidescreenResolutions[] = {
 };
 constexpr int32_t ClassicFallbackIndex = 2;
 constexpr int32_t WidescreenFallbackIndex = 3;
+static_assert(WidescreenResolutions[WidescreenFallbackIndex].width == DefaultWindowSize.width &&
+                  WidescreenResolutions[WidescreenFallbackIndex].height == DefaultWindowSize.height,
+              "the widescreen fallback is the default window");
 
 // w:h equals a:b within 0.5 %.
 bool AspectMatches(int32_t w, int32_t h, int32_t a, int32_t b);

@@ -5,11 +5,10 @@
 
 #include "app/Game.h"
 #include "app/OptionsRows.h"
+#include "app/WrapStep.h"
 #include "persist/Localization.h"
 
 namespace {
-
-constexpr int32_t MaxVolume = 100;
 
 int32_t StepVolume(int32_t volume, int step)
 {
@@ -117,7 +116,7 @@ void CycleLanguage(std::string& language, int step)
     if (i < 0) {
         i = std::max<int64_t>(LanguageIndex(NormalizeLanguageCode(LocalizationState.Default)), 0);
     }
-    const std::string& next = languages[size_t(((step + i + n) % n + n) % n)].code;
+    const std::string& next = languages[size_t(WrapStep(i, step, n))].code;
     if (next != current) {
         language = next;
     }

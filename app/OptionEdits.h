@@ -6,7 +6,9 @@
 
 struct Game;
 
+// A volume steps by VolumeStep and stays within 0..MaxVolume.
 constexpr int32_t VolumeStep = 5;
+constexpr int32_t MaxVolume = 100;
 
 // Copies the live bindings and device into the edit copy, marks it valid and ends any capture.
 void BeginControlsEdit(Game& game);
@@ -20,8 +22,8 @@ void BeginAudioEdit(Game& game);
 // False without an edit copy; true when a volume, a switch or the normalised language differs.
 bool AudioEditDiffers(const Game& game);
 
-// Steps the audio page's selected row of the edit copy: volumes by 5 within 0..100, switches
-// toggled whatever the step, the language cycled.
+// Steps the audio page's selected row of the edit copy: a volume by VolumeStep within 0..MaxVolume,
+// a switch toggled whatever the step, the language cycled.
 void ChangeAudioOption(Game& game, int step);
 
 // Moves the language code to the previous (-1) or next (+1) listed language, wrapping; an unlisted

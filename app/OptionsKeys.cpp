@@ -9,6 +9,7 @@
 #include "app/LogicalCanvas.h"
 #include "app/OptionEdits.h"
 #include "app/OptionsRows.h"
+#include "app/WrapStep.h"
 #include "audio/SfxQueue.h"
 #include "persist/Localization.h"
 
@@ -20,32 +21,14 @@ struct OptionsContext {
     SDL_Renderer* renderer;
 };
 
-constexpr int32_t DefaultWidth = 1280;
-constexpr int32_t DefaultHeight = 720;
-
-// Rows arrive from u32 fields that may hold anything; the arithmetic is done wide enough not to wrap.
-uint32_t RowAbove(uint32_t row, uint32_t count)
-{
-    return uint32_t((uint64_t(row) + count - 1) % count);
-}
-
-uint32_t RowBelow(uint32_t row, uint32_t count)
-{
-    return uint32_t((uint64_t(row) + 1) % count);
-}
-
-// Moves the cursor for up and down; true when the key was one of them.
+// Moves the cursor for up and down, wrapping; true when the key was one of them.
 bool MoveCursor(uint32_t& row, uint32_t count, uint32_t key)
 {
-    if (IsUpKey(key)) {
-        row = RowAbove(row, count);
-        return true;
+    if (!IsUpKey(key) && !IsDownKey(key)) {
+        return false;
     }
-    if (IsDownKey(key)) {
-        row = RowBelow(row, count);
-        return true;
-    }
-    return false;
+    row = uint32_t(WrapStep(row, IsUpKey(key) ? -1 : 1, count));
+    return true;
 }
 
 // The fixed row under the cursor, when it is on one.
@@ -201,8 +184,8 @@ void ChangeControlsDevice(const OptionsContext& c, int step)
     if (game.controlsPageSelection != ControlsRowDevice) {
         return;
     }
-    constexpr uint64_t DeviceCount = 3;
-    game.editControlsDevice = uint32_t((uint64_t(game.editControlsDevice) + DeviceCount + step) % DeviceCount);
+    constexpr int64_t DeviceCount = 3;
+    game.editControlsDevice = uint32_t(WrapStep(game.editControlsDevice, step, DeviceCount));
 }
 
 void ConfirmControlsRow(const OptionsContext& c, uint32_t row)
@@ -267,7 +250,8 @@ void GraphicsFixedRow(const OptionsContext& c, FixedRow row)
     case FixedRow::DefaultSettings:
         game.AspectMode = Widescreen;
         // Looked up in the list as it stands; the rebuild reselects it in the new one.
-        game.resolutionIndex = FindResolutionIndex(game, DefaultWidth, DefaultHeight, WidescreenFallbackIndex);
+        game.resolutionIndex =
+            FindResolutionIndex(game, DefaultWindowSize.width, DefaultWindowSize.height, WidescreenFallbackIndex);
         game.RefreshRate = 0;
         game.Fullscreen = true;
         game.VSync = true;

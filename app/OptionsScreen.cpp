@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "app/LogicalCanvas.h"
 #include "app/MenuList.h"
+#include "app/OptionEdits.h"
 #include "app/OptionsRows.h"
 #include "app/OptionsText.h"
 #include "app/ScreenText.h"
@@ -79,6 +80,9 @@ constexpr ScreenText DeviceLabel = {"Options.Controls.Device", "DEVICE"};
 constexpr ScreenText KeyboardName = {"Device.Keyboard", "KEYBOARD"};
 constexpr ScreenText GamepadName = {"Device.Gamepad", "GAMEPAD"};
 constexpr ScreenText JoystickName = {"Device.Joystick", "JOYSTICK"};
+// Whether the device is plugged in: a word of its own, since a language may not say it as "on".
+constexpr ScreenText Connected = {"Device.Connected", "ON"};
+constexpr ScreenText Disconnected = {"Device.Disconnected", "OFF"};
 constexpr ScreenText KeyboardPrompt = {"Options.Controls.BindPrompt.Keyboard", "PRESS A KEY FOR "};
 constexpr ScreenText GamepadPrompt = {"Options.Controls.BindPrompt.Gamepad", "PRESS A GAMEPAD BUTTON FOR "};
 constexpr ScreenText JoystickPrompt = {"Options.Controls.BindPrompt.Joystick", "PRESS A JOYSTICK BUTTON FOR "};
@@ -187,16 +191,21 @@ void DrawMenuPage(const Frame& f)
     }
 }
 
+// The controller's name and whether such a device is connected now, whatever is bound.
+std::string ControllerText(const ScreenText& name, bool connected)
+{
+    return Tr(name) + " (" + Tr(connected ? Connected : Disconnected) + ")";
+}
+
 std::string DeviceText(uint32_t device, const InputDevices& devices)
 {
     switch (device) {
     case uint32_t(ControlsDeviceKind::Keyboard):
         return Tr(KeyboardName);
     case uint32_t(ControlsDeviceKind::Gamepad):
-        // Whether such a device is connected now, whatever is bound.
-        return Tr(GamepadName) + " (" + OnOff(devices.gamepad != nullptr) + ")";
+        return ControllerText(GamepadName, devices.gamepad != nullptr);
     default:
-        return Tr(JoystickName) + " (" + OnOff(devices.joystick != nullptr) + ")";
+        return ControllerText(JoystickName, devices.joystick != nullptr);
     }
 }
 
@@ -271,10 +280,11 @@ void DrawAudioPage(const Frame& f)
 {
     const Game& game = f.game;
     const AudioSettings& audio = game.audioEditActive ? game.audioEdit : game.audioSettings;
+    const auto percent = [](int32_t volume) { return FormatPercent(float(volume) / float(MaxVolume)); };
     std::array<SettingRow, AudioPageRowCount> rows;
-    rows[AudioRowMasterVolume] = {&Tr(MasterVolumeLabel), FormatPercent(float(audio.MasterVolume) / 100.0f)};
-    rows[AudioRowMusicVolume] = {&Tr(MusicVolumeLabel), FormatPercent(float(audio.MusicVolume) / 100.0f)};
-    rows[AudioRowSfxVolume] = {&Tr(SfxVolumeLabel), FormatPercent(float(audio.SfxVolume) / 100.0f)};
+    rows[AudioRowMasterVolume] = {&Tr(MasterVolumeLabel), percent(audio.MasterVolume)};
+    rows[AudioRowMusicVolume] = {&Tr(MusicVolumeLabel), percent(audio.MusicVolume)};
+    rows[AudioRowSfxVolume] = {&Tr(SfxVolumeLabel), percent(audio.SfxVolume)};
     rows[AudioRowMusic] = {&Tr(MusicLabel), OnOff(audio.MusicEnabled)};
     rows[AudioRowSfx] = {&Tr(SfxLabel), OnOff(audio.SfxEnabled)};
     rows[AudioRowLanguage] = {&Tr(LanguageLabel), LanguageDisplayName(audio.Language)};

@@ -7,6 +7,7 @@
 #include "app/KeyGroups.h"
 #include "app/MenuRows.h"
 #include "app/OptionsKeys.h"
+#include "app/WrapStep.h"
 #include "audio/SfxQueue.h"
 #include "game/Run.h"
 
@@ -32,11 +33,8 @@ void MainMenuKey(Game& game, uint32_t key)
     // The menu highlights an out-of-range row as its last one; act on what the player sees.
     game.mainMenuSelection = ShownMainMenuRow(game);
 
-    if (IsUpKey(key)) {
-        game.mainMenuSelection = (game.mainMenuSelection + count - 1) % count;
-        QueueSfx(game, UiMove);
-    } else if (IsDownKey(key)) {
-        game.mainMenuSelection = (game.mainMenuSelection + 1) % count;
+    if (IsUpKey(key) || IsDownKey(key)) {
+        game.mainMenuSelection = uint32_t(WrapStep(game.mainMenuSelection, IsUpKey(key) ? -1 : 1, count));
         QueueSfx(game, UiMove);
     } else if (IsConfirmKey(key)) {
         QueueSfx(game, UiConfirm);
@@ -72,12 +70,9 @@ void MainMenuKey(Game& game, uint32_t key)
 
 void PauseMenuKey(Game& game, uint32_t key)
 {
-    const uint32_t row = game.pauseMenuSelection % PauseMenuItemCount;
-    if (IsUpKey(key)) {
-        game.pauseMenuSelection = (row + PauseMenuItemCount - 1) % PauseMenuItemCount;
-        QueueSfx(game, UiMove);
-    } else if (IsDownKey(key)) {
-        game.pauseMenuSelection = (row + 1) % PauseMenuItemCount;
+    if (IsUpKey(key) || IsDownKey(key)) {
+        game.pauseMenuSelection =
+            uint32_t(WrapStep(game.pauseMenuSelection, IsUpKey(key) ? -1 : 1, PauseMenuItemCount));
         QueueSfx(game, UiMove);
     } else if (IsConfirmKey(key)) {
         QueueSfx(game, UiConfirm);

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int SfxTrackCount = 12;
-constexpr const char* MusicPatternsFile = "Music/MusicPatterns.ini";
 constexpr uint64_t FadeOutGraceMs = 250;
 
 void ReleaseSfx(AudioRuntime& audio)

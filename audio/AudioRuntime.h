@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/MusicRoles.h"
 #include "audio/SfxId.h"
 
 // One loaded pattern: an audio file that loops, with the pattern that follows it.
@@ -53,14 +54,14 @@ struct AudioRuntime {
     MusicPlayer musicPlayer;
     int32_t appliedMusicVolume = 0;
     int32_t appliedSfxVolume = 0;
-    int32_t FadeInMs = 350;
-    int32_t FadeOutMs = 1500;
-    std::string MenuPattern = "MENU";
-    std::string GameplayPattern = "GAMEPLAY";
-    std::string WaterPattern = "WATER";
-    std::string GameOverPattern = "GAMEOVER";
-    std::string InvincibilityPattern = "INVINCIBILITY";
-    std::string DualWeaponPattern = "DUALWEAPON";
+    int32_t FadeInMs = DefaultFadeInMs;
+    int32_t FadeOutMs = DefaultFadeOutMs;
+    std::string MenuPattern = MusicRoles[MenuRole].pattern;
+    std::string GameplayPattern = MusicRoles[GameplayRole].pattern;
+    std::string WaterPattern = MusicRoles[WaterRole].pattern;
+    std::string GameOverPattern = MusicRoles[GameOverRole].pattern;
+    std::string InvincibilityPattern = MusicRoles[InvincibilityRole].pattern;
+    std::string DualWeaponPattern = MusicRoles[DualWeaponRole].pattern;
     int32_t lastScreenState = 0;
     bool startupFadePending = true;
     bool startupFadeActive = false;

@@ -5,13 +5,12 @@
 #include <algorithm>
 
 #include "audio/AudioRuntime.h"
+#include "audio/MusicRoles.h"
 #include "persist/IniValues.h"
 #include "persist/Storage.h"
 
 namespace {
 
-constexpr const char* MusicSection = "Music";
-constexpr const char* PatternPrefix = "Pattern.";
 constexpr int32_t FadeMaxMs = 5000;
 
 void ReadFade(const qorINI::qorINIStream& document, const char* key, int32_t& field)
@@ -62,15 +61,14 @@ bool LoadMusicPatterns(const qorINI::qorINIStream& document, AudioRuntime& audio
     std::string* const roles[] = {&audio.MenuPattern,          &audio.GameplayPattern,
                                   &audio.WaterPattern,         &audio.GameOverPattern,
                                   &audio.InvincibilityPattern, &audio.DualWeaponPattern};
-    const char* const roleKeys[] = {"MenuPattern",     "GameplayPattern",      "WaterPattern",
-                                    "GameOverPattern", "InvincibilityPattern", "DualWeaponPattern"};
+    static_assert(std::size(roles) == MusicRoleCount);
     for (size_t r = 0; r < std::size(roles); ++r) {
-        *roles[r] = document.GetValue(MusicSection, roleKeys[r], *roles[r]);
+        *roles[r] = document.GetValue(MusicSection, MusicRoles[r].key, *roles[r]);
     }
-    ReadFade(document, "FadeInMs", audio.FadeInMs);
-    ReadFade(document, "FadeOutMs", audio.FadeOutMs);
+    ReadFade(document, FadeInKey, audio.FadeInMs);
+    ReadFade(document, FadeOutKey, audio.FadeOutMs);
 
-    const std::string prefix = PatternPrefix;
+    const std::string prefix = PatternSectionPrefix;
     for (const qorINI::qorINISection& section : document.sections) {
         if (section.name == "QI_Global" || section.name.rfind(prefix, 0) != 0) {
             continue;
@@ -112,10 +110,10 @@ bool LoadMusicPatterns(const qorINI::qorINIStream& document, AudioRuntime& audio
         return false;
     }
 
-    FixPatternReference(audio, audio.MenuPattern, roleKeys[0], player.patterns.front().PatternName);
-    FixPatternReference(audio, audio.GameplayPattern, roleKeys[1], audio.MenuPattern);
-    for (size_t r = 2; r < std::size(roles); ++r) {
-        FixPatternReference(audio, *roles[r], roleKeys[r], audio.GameplayPattern);
+    FixPatternReference(audio, audio.MenuPattern, MusicRoles[MenuRole].key, player.patterns.front().PatternName);
+    FixPatternReference(audio, audio.GameplayPattern, MusicRoles[GameplayRole].key, audio.MenuPattern);
+    for (size_t r = WaterRole; r < std::size(roles); ++r) {
+        FixPatternReference(audio, *roles[r], MusicRoles[r].key, audio.GameplayPattern);
     }
     for (MusicPattern& pattern : player.patterns) {
         if (pattern.NextPatternName.empty() || !player.FindPattern(pattern.NextPatternName)) {
@@ -139,30 +137,14 @@ void FixPatternReference(AudioRuntime& audio, std::string& role, const char* key
 
 void BuildDefaultMusicPatterns(qorINI::qorINIStream& document)
 {
-    const char* const music[][2] = {
-        {"MenuPattern", "MENU"},
-        {"GameplayPattern", "GAMEPLAY"},
-        {"WaterPattern", "WATER"},
-        {"GameOverPattern", "GAMEOVER"},
-        {"InvincibilityPattern", "INVINCIBILITY"},
-        {"DualWeaponPattern", "DUALWEAPON"},
-        {"FadeInMs", "350"},
-        {"FadeOutMs", "1500"},
-    };
-    for (const auto& [key, value] : music) {
-        document.SetValue(MusicSection, key, value, false);
+    for (const MusicRole& role : MusicRoles) {
+        document.SetValue(MusicSection, role.key, role.pattern, false);
     }
-    const char* const patterns[][2] = {
-        {"MENU", "Music/MenuCredits.ogg"},
-        {"GAMEPLAY", "Music/Gameplay.ogg"},
-        {"WATER", "Music/Water.ogg"},
-        {"GAMEOVER", "Music/GameOver.ogg"},
-        {"INVINCIBILITY", "Music/Invincibility.ogg"},
-        {"DUALWEAPON", "Music/DualWeapon.ogg"},
-    };
-    for (const auto& [name, file] : patterns) {
-        const std::string section = std::string(PatternPrefix) + name;
-        document.SetValue(section, "FileName", file, false);
-        document.SetValue(section, "NextPatternName", name, false);
+    document.SetValue(MusicSection, FadeInKey, std::to_string(DefaultFadeInMs), false);
+    document.SetValue(MusicSection, FadeOutKey, std::to_string(DefaultFadeOutMs), false);
+    for (const MusicRole& role : MusicRoles) {
+        const std::string section = std::string(PatternSectionPrefix) + role.pattern;
+        document.SetValue(section, "FileName", role.fileName, false);
+        document.SetValue(section, "NextPatternName", role.pattern, false);
     }
 }

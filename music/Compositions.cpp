@@ -1,11 +1,26 @@
 #include "Compositions.h"
 
+#include "audio/MusicRoles.h"
+
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 namespace {
 
 constexpr int Rest = -1;
+
+// A role's second pattern: "_B" after the name, "B" before the file's extension.
+std::string VariationName(const std::string& name)
+{
+    return name + "_B";
+}
+
+std::string VariationFile(const std::string& file)
+{
+    const size_t dot = file.rfind('.');
+    return file.substr(0, dot) + "B" + file.substr(dot);
+}
 
 // A run of notes `step` beats apart from `start`; Rest leaves a step out.
 void Line(PatternScore& s, Voice voice, double start, double step, double length, float velocity,
@@ -55,19 +70,18 @@ void PowerDrums(PatternScore& s)
     }
 }
 
-PatternScore Score(double bpm, int beats, float peak)
+PatternScore Score(double bpm, int beats)
 {
     PatternScore s;
     s.bpm = bpm;
     s.beats = beats;
-    s.peak = peak;
     return s;
 }
 
 // Menus and credits: slow, soft chords with a bell tune, four bars of 84 bpm.
 PatternScore Menu()
 {
-    PatternScore s = Score(84, 16, 0.55f);
+    PatternScore s = Score(84, 16);
     Chord(s, Voice::Pad, 0, 3.6, 0.9f, {48, 55, 59, 64}); // Cmaj7
     Chord(s, Voice::Pad, 4, 3.6, 0.9f, {45, 52, 55, 60}); // Am7
     Chord(s, Voice::Pad, 8, 3.6, 0.9f, {41, 48, 52, 57}); // Fmaj7
@@ -84,7 +98,7 @@ PatternScore Menu()
 // The menu's second half: the same colours, a tune that climbs and comes home.
 PatternScore MenuB()
 {
-    PatternScore s = Score(84, 16, 0.55f);
+    PatternScore s = Score(84, 16);
     Chord(s, Voice::Pad, 0, 3.6, 0.9f, {45, 52, 55, 60}); // Am7
     Chord(s, Voice::Pad, 4, 3.6, 0.9f, {41, 48, 52, 57}); // Fmaj7
     Chord(s, Voice::Pad, 8, 3.6, 0.9f, {48, 55, 59, 64}); // Cmaj7
@@ -101,7 +115,7 @@ PatternScore MenuB()
 // Play: one bar of A minor that drives.
 PatternScore Gameplay()
 {
-    PatternScore s = Score(120, 4, 0.7f);
+    PatternScore s = Score(120, 4);
     DrivingDrums(s);
     Line(s, Voice::Bass, 0, 0.5, 0.35, 1.0f, {45, 45, 57, 45, 45, 57, 45, 55});
     Line(s, Voice::Lead, 0, 0.5, 0.4, 0.8f, {76, Rest, 74, 76, Rest, 72, 74, 71}, -0.15f);
@@ -111,7 +125,7 @@ PatternScore Gameplay()
 // Play, second bar: F to G, the lead answers.
 PatternScore GameplayB()
 {
-    PatternScore s = Score(120, 4, 0.7f);
+    PatternScore s = Score(120, 4);
     DrivingDrums(s);
     Line(s, Voice::Bass, 0, 0.5, 0.35, 1.0f, {41, 41, 53, 41, 43, 43, 55, 43});
     Line(s, Voice::Lead, 0, 0.5, 0.4, 0.8f, {72, Rest, 69, 72, 74, Rest, 71, 67}, -0.15f);
@@ -121,7 +135,7 @@ PatternScore GameplayB()
 // Water stages: the play harmony under flowing sixteenth plucks, lighter drums.
 PatternScore Water()
 {
-    PatternScore s = Score(120, 4, 0.65f);
+    PatternScore s = Score(120, 4);
     Hits(s, Voice::Kick, 0.9f, {0, 2, 2.75});
     Hits(s, Voice::Snare, 0.6f, {1, 3});
     Hits(s, Voice::Hat, 0.6f, {0.5, 1.5, 2.5, 3.5}, 0.3f);
@@ -133,7 +147,7 @@ PatternScore Water()
 
 PatternScore WaterB()
 {
-    PatternScore s = Score(120, 4, 0.65f);
+    PatternScore s = Score(120, 4);
     Hits(s, Voice::Kick, 0.9f, {0, 2, 2.75});
     Hits(s, Voice::Snare, 0.6f, {1, 3});
     Hits(s, Voice::Hat, 0.6f, {0.5, 1.5, 2.5, 3.5}, 0.3f);
@@ -144,15 +158,18 @@ PatternScore WaterB()
     return s;
 }
 
-// Game over: a falling line that settles on a low A minor, then rests.
+// Game over: a falling line that settles on A minor over a soft low pad, then rests; a bell
+// answers the line two octaves up, so it carries on small speakers.
 PatternScore GameOver()
 {
-    PatternScore s = Score(60, 6, 0.5f);
-    Line(s, Voice::Lead, 0, 0.75, 0.65, 0.7f, {64, 62, 60, 59});
-    s.notes.push_back({3.0, 1.6, 57, 0.7f, Voice::Lead, 0.0f});
-    Chord(s, Voice::Pad, 0, 2.7, 0.7f, {45, 52, 57, 60});
-    Chord(s, Voice::Pad, 3, 2.5, 0.7f, {41, 48, 53, 57});
-    Line(s, Voice::Bass, 0, 3, 2.6, 0.7f, {45, 41});
+    PatternScore s = Score(60, 6);
+    Line(s, Voice::Lead, 0, 0.75, 0.65, 0.8f, {76, 74, 72, 71});
+    s.notes.push_back({3.0, 1.6, 69, 0.8f, Voice::Lead, 0.0f});
+    Line(s, Voice::Bell, 0.375, 0.75, 0.5, 0.7f, {88, 86, 84, 83}, 0.3f);
+    s.notes.push_back({3.375, 1.2, 81, 0.7f, Voice::Bell, 0.3f});
+    Chord(s, Voice::Pad, 0, 2.7, 0.5f, {45, 52, 57, 60});
+    Chord(s, Voice::Pad, 3, 2.5, 0.5f, {41, 48, 53, 57});
+    Line(s, Voice::Bass, 0, 3, 2.6, 0.4f, {45, 41});
     return s;
 }
 
@@ -166,7 +183,7 @@ PatternScore InvincibilityBar(int transpose)
         }
         return moved;
     };
-    PatternScore s = Score(140, 4, 0.72f);
+    PatternScore s = Score(140, 4);
     PowerDrums(s);
     Line(s, Voice::Bass, 0, 0.5, 0.3, 1.0f, up({36, 48, 36, 48, 36, 48, 43, 48}));
     Line(s, Voice::Bell, 0, 0.25, 0.2, 0.65f, up({72, 76, 79, 84, 76, 79, 84, 88, 79, 84, 88, 91, 84, 88, 91, 96}),
@@ -190,7 +207,7 @@ PatternScore InvincibilityB()
 // Dual weapon: G with syncopated lead stabs and a pumping octave bass.
 PatternScore DualWeapon()
 {
-    PatternScore s = Score(140, 4, 0.72f);
+    PatternScore s = Score(140, 4);
     PowerDrums(s);
     Line(s, Voice::Bass, 0, 0.25, 0.18, 0.9f, {43, 55, 43, 55, 43, 55, 43, 55, 43, 55, 43, 55, 41, 53, 41, 53});
     Line(s, Voice::Lead, 0, 0.25, 0.18, 0.8f, {79, Rest, Rest, 79, Rest, Rest, 83, Rest, 86, Rest, 83, Rest, 79, Rest, 77, Rest},
@@ -201,7 +218,7 @@ PatternScore DualWeapon()
 // Dual weapon, second bar: down to F and back up to G.
 PatternScore DualWeaponB()
 {
-    PatternScore s = Score(140, 4, 0.72f);
+    PatternScore s = Score(140, 4);
     PowerDrums(s);
     Line(s, Voice::Bass, 0, 0.25, 0.18, 0.9f, {41, 53, 41, 53, 41, 53, 41, 53, 43, 55, 43, 55, 43, 55, 43, 55});
     Line(s, Voice::Lead, 0, 0.25, 0.18, 0.8f, {77, Rest, Rest, 77, Rest, Rest, 81, Rest, 84, Rest, 86, Rest, 83, Rest, 79, Rest},
@@ -209,19 +226,39 @@ PatternScore DualWeaponB()
     return s;
 }
 
+// What each role plays: its pattern and, when it has one, a second pattern it alternates with.
+struct RoleMusic {
+    MusicRoleIndex role;
+    PatternScore (*compose)();
+    PatternScore (*variation)(); // null: the pattern loops into itself
+};
+
+const RoleMusic Compositions[] = {
+    {MenuRole, Menu, MenuB},
+    {GameplayRole, Gameplay, GameplayB},
+    {WaterRole, Water, WaterB},
+    {GameOverRole, GameOver, nullptr},
+    {InvincibilityRole, Invincibility, InvincibilityB},
+    {DualWeaponRole, DualWeapon, DualWeaponB},
+};
+static_assert(std::size(Compositions) == MusicRoleCount);
+
 } // namespace
 
-const PatternEntry Patterns[] = {
-    {"MENU", "Music/MenuCredits.ogg", "MENU_B", Menu},
-    {"GAMEPLAY", "Music/Gameplay.ogg", "GAMEPLAY_B", Gameplay},
-    {"WATER", "Music/Water.ogg", "WATER_B", Water},
-    {"GAMEOVER", "Music/GameOver.ogg", "GAMEOVER", GameOver},
-    {"INVINCIBILITY", "Music/Invincibility.ogg", "INVINCIBILITY_B", Invincibility},
-    {"DUALWEAPON", "Music/DualWeapon.ogg", "DUALWEAPON_B", DualWeapon},
-    {"MENU_B", "Music/MenuCreditsB.ogg", "MENU", MenuB},
-    {"GAMEPLAY_B", "Music/GameplayB.ogg", "GAMEPLAY", GameplayB},
-    {"WATER_B", "Music/WaterB.ogg", "WATER", WaterB},
-    {"INVINCIBILITY_B", "Music/InvincibilityB.ogg", "INVINCIBILITY", InvincibilityB},
-    {"DUALWEAPON_B", "Music/DualWeaponB.ogg", "DUALWEAPON", DualWeaponB},
-};
-const int PatternCount = int(sizeof(Patterns) / sizeof(Patterns[0]));
+std::vector<PatternEntry> ComposedPatterns()
+{
+    std::vector<PatternEntry> entries;
+    for (const RoleMusic& music : Compositions) {
+        const MusicRole& role = MusicRoles[music.role];
+        entries.push_back({role.pattern, role.fileName, music.variation ? VariationName(role.pattern) : role.pattern,
+                           music.compose});
+    }
+    for (const RoleMusic& music : Compositions) {
+        if (music.variation) {
+            const MusicRole& role = MusicRoles[music.role];
+            entries.push_back(
+                {VariationName(role.pattern), VariationFile(role.fileName), role.pattern, music.variation});
+        }
+    }
+    return entries;
+}

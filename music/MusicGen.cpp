@@ -5,30 +5,31 @@
 #include <string>
 
 #include "Compositions.h"
+#include "Loudness.h"
 #include "OggWriter.h"
+#include "audio/MusicRoles.h"
 
 namespace {
 
-constexpr float VorbisQuality = 0.4f;
+// Fine enough that the coding error on a loop's first frames, which a join steps over, stays far
+// below the steps of the music itself.
+constexpr float VorbisQuality = 0.6f;
+// Room left above the loudest sample for the encoder and a resampler on the way to the speakers.
+constexpr double PeakCeilingDb = -1.0;
 
-// Roles, fades and patterns as the game reads them; the chains come from the table.
-bool WritePatternFile(const std::filesystem::path& path)
+// Roles, fades and patterns as the game reads them; the chains come from the compositions.
+bool WritePatternFile(const std::filesystem::path& path, const std::vector<PatternEntry>& patterns)
 {
     std::ofstream out(path, std::ios::binary);
     out << "; Written by velmora-music from music/Compositions.cpp; edit the notes there.\r\n"
-           "[Music]\r\n"
-           "MenuPattern=MENU\r\n"
-           "GameplayPattern=GAMEPLAY\r\n"
-           "WaterPattern=WATER\r\n"
-           "GameOverPattern=GAMEOVER\r\n"
-           "InvincibilityPattern=INVINCIBILITY\r\n"
-           "DualWeaponPattern=DUALWEAPON\r\n"
-           "FadeInMs=350\r\n"
-           "FadeOutMs=1500\r\n";
-    for (int i = 0; i < PatternCount; ++i) {
-        const PatternEntry& p = Patterns[i];
-        out << "\r\n[Pattern." << p.name << "]\r\nFileName=" << p.fileName << "\r\nNextPatternName=" << p.next
-            << "\r\n";
+        << "[" << MusicSection << "]\r\n";
+    for (const MusicRole& role : MusicRoles) {
+        out << role.key << "=" << role.pattern << "\r\n";
+    }
+    out << FadeInKey << "=" << DefaultFadeInMs << "\r\n" << FadeOutKey << "=" << DefaultFadeOutMs << "\r\n";
+    for (const PatternEntry& p : patterns) {
+        out << "\r\n[" << PatternSectionPrefix << p.name << "]\r\nFileName=" << p.fileName
+            << "\r\nNextPatternName=" << p.next << "\r\n";
     }
     return bool(out.flush());
 }
@@ -42,22 +43,30 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path root = argv[1];
+    const std::filesystem::path patternFile = root / MusicPatternsFile;
     std::error_code error;
-    std::filesystem::create_directories(root / "Music", error);
+    std::filesystem::create_directories(patternFile.parent_path(), error);
     if (error) {
-        std::fprintf(stderr, "velmora-music: cannot create %s\n", (root / "Music").string().c_str());
+        std::fprintf(stderr, "velmora-music: cannot create %s\n", patternFile.parent_path().string().c_str());
         return 1;
     }
-    for (int i = 0; i < PatternCount; ++i) {
-        const PatternEntry& p = Patterns[i];
+    const std::vector<PatternEntry> patterns = ComposedPatterns();
+    for (const PatternEntry& p : patterns) {
         const std::string path = (root / p.fileName).string();
-        if (!WriteOggVorbis(path, RenderPattern(p.compose()), SampleRate, Channels, VorbisQuality)) {
+        const std::vector<float> samples = RenderPattern(p.compose());
+        const LoopLevels levels = MeasureLoop(samples, Channels, SampleRate);
+        if (levels.peakDb > PeakCeilingDb) {
+            std::fprintf(stderr, "velmora-music: %s peaks at %.2f dB at the mix loudness; soften its loudest voice\n",
+                         p.name.c_str(), levels.peakDb);
+            return 1;
+        }
+        if (!WriteOggVorbis(path, samples, SampleRate, Channels, VorbisQuality)) {
             std::fprintf(stderr, "velmora-music: cannot write %s\n", path.c_str());
             return 1;
         }
     }
-    if (!WritePatternFile(root / "Music" / "MusicPatterns.ini")) {
-        std::fprintf(stderr, "velmora-music: cannot write MusicPatterns.ini\n");
+    if (!WritePatternFile(patternFile, patterns)) {
+        std::fprintf(stderr, "velmora-music: cannot write %s\n", MusicPatternsFile);
         return 1;
     }
     return 0;

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Loudness.h"
+
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-// The first frames stay silent: a switch to another pattern, noticed a frame late, then cuts
-// silence instead of a sounding note.
-constexpr double LeadInSeconds = 0.025;
-constexpr double EndFadeSeconds = 0.004;
 
 double MidiHz(int midi)
 {
@@ -83,6 +81,8 @@ struct Noise {
     }
 };
 
+// Kick and snare meet on the backbeat: at these drum gains the driving patterns reach the mix
+// loudness with their peaks under the ceiling.
 double VoiceGain(Voice voice)
 {
     switch (voice) {
@@ -91,19 +91,36 @@ double VoiceGain(Voice voice)
     case Voice::Pad: return 0.14;
     case Voice::Pluck: return 0.22;
     case Voice::Bell: return 0.20;
-    case Voice::Kick: return 0.75;
-    case Voice::Snare: return 0.40;
+    case Voice::Kick: return 0.60;
+    case Voice::Snare: return 0.34;
     case Voice::Hat: return 0.16;
     }
     return 0.2;
 }
 
+// A note that would ring past the pattern's end lets go earlier and, when even its release does
+// not fit, releases faster: it is silent by the edge, so the last frame leads into the first
+// frame of whatever pattern follows, itself included.
+void FitBeforeEdge(Envelope& env, double& held, double start, double endSeconds)
+{
+    const double room = endSeconds - start;
+    if (held + env.release <= room) {
+        return;
+    }
+    if (env.release < room) {
+        held = room - env.release;
+    } else {
+        held = 0.0;
+        env.release = std::max(room, 1.0 / SampleRate);
+    }
+}
+
 void RenderNote(const Note& note, double secondsPerBeat, int64_t frames, std::vector<float>& out, Noise& noise)
 {
-    const Envelope env = EnvelopeOf(note.voice);
-    const double start = LeadInSeconds + note.beat * secondsPerBeat;
-    const double held = note.length * secondsPerBeat;
-    const int64_t first = int64_t(std::llround(start * SampleRate));
+    Envelope env = EnvelopeOf(note.voice);
+    const int64_t first = int64_t(std::llround(note.beat * secondsPerBeat * SampleRate));
+    double held = note.length * secondsPerBeat;
+    FitBeforeEdge(env, held, double(first) / SampleRate, double(frames) / SampleRate);
     const int64_t count = int64_t((held + env.release) * SampleRate) + 1;
     const double gain = VoiceGain(note.voice) * note.velocity;
     const double left = gain * std::sqrt(0.5 * (1.0 - note.pan));
@@ -166,20 +183,10 @@ std::vector<float> RenderPattern(const PatternScore& score)
     for (const Note& note : score.notes) {
         RenderNote(note, secondsPerBeat, frames, out, noise);
     }
-    float peak = 0.0f;
-    for (float s : out) {
-        peak = std::max(peak, std::fabs(s));
-    }
-    const float scale = peak > 0.0f ? score.peak / peak : 0.0f;
-    // A few milliseconds down to silence at the end: the last frame leads into the silent first.
-    const int64_t fade = int64_t(EndFadeSeconds * SampleRate);
-    for (int64_t f = 0; f < frames; ++f) {
-        float g = scale;
-        if (f >= frames - fade) {
-            g *= float(frames - 1 - f) / float(fade);
-        }
-        out[size_t(f) * Channels] *= g;
-        out[size_t(f) * Channels + 1] *= g;
+    const double loudness = MeasureLoop(out, Channels, SampleRate).aWeightedRmsDb;
+    const float scale = std::isfinite(loudness) ? float(std::pow(10.0, (MixLoudnessDb - loudness) / 20.0)) : 0.0f;
+    for (float& s : out) {
+        s *= scale;
     }
     return out;
 }

@@ -7,7 +7,7 @@ enum class Voice { Lead, Bass, Pad, Pluck, Bell, Kick, Snare, Hat };
 
 struct Note {
     double beat;   // start, in beats from the pattern's first beat
-    double length; // held for this many beats (the release follows)
+    double length; // held for this many beats (the release follows, both ending by the pattern's end)
     int midi;      // pitch; ignored by the drums
     float velocity;
     Voice voice;
@@ -17,16 +17,19 @@ struct Note {
 struct PatternScore {
     double bpm = 120.0;
     int beats = 4; // length of the pattern in beats
-    float peak = 0.7f; // the mix is scaled to this peak
     std::vector<Note> notes;
 };
 
 constexpr int SampleRate = 44100;
 constexpr int Channels = 2;
+// Every pattern is scaled to this A-weighted RMS (dB relative to full scale), so no pattern
+// stands out from the others when the music changes.
+constexpr double MixLoudnessDb = -28.0;
 
 // Frames of the whole pattern: beats at the tempo, rounded to whole frames.
 int64_t PatternFrames(const PatternScore& score);
 
-// The pattern as interleaved stereo samples. Every note is shifted by a short lead-in and ends,
-// release included, before the last frame, so both ends are silent and the loop has no seam.
+// The pattern as interleaved stereo samples at MixLoudnessDb. The first note sounds from the first
+// frame, and every note has ended, release included, by the last: any pattern may follow any
+// other, or itself, without a seam.
 std::vector<float> RenderPattern(const PatternScore& score);

@@ -1,5 +1,5 @@
-// Display-mode lists over tables of modes, the graphics page's steps, and the apply over an
-// offscreen window.
+// Display-mode lists over tables of modes, the graphics page's steps, the apply over an offscreen
+// window, and where the apply leaves a window on a driver that can move it.
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
@@ -273,16 +273,15 @@ TEST(GraphicsSnapshot, DiffersOnlyFromATakenSnapshotAndRevertPutsItBack)
 }
 
 // The apply over a real offscreen window and software renderer.
-class ApplyDisplay : public testing::Test {
+// A window with a software renderer on the video driver the test runs, released after the test.
+class WindowTest : public testing::Test {
 protected:
-    void SetUp() override
+    void OpenWindow(int w, int h)
     {
-        ASSERT_TRUE(sdl.ok()) << SDL_GetError();
-        window = SDL_CreateWindow("apply", 1280, 720, 0);
+        window = SDL_CreateWindow("apply", w, h, 0);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         renderer = SDL_CreateRenderer(window, "software");
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        RebuildDisplayModes(game, window);
     }
     void TearDown() override
     {
@@ -293,6 +292,20 @@ protected:
             SDL_DestroyWindow(window);
         }
         LogicalWidth = 1280;
+    }
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    Game game;
+};
+
+class ApplyDisplay : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sdl.ok()) << SDL_GetError();
+        ASSERT_NO_FATAL_FAILURE(OpenWindow(1280, 720));
+        RebuildDisplayModes(game, window);
     }
     void Apply()
     {
@@ -308,9 +321,6 @@ protected:
     }
 
     SdlSession sdl{SDL_INIT_VIDEO};
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    Game game;
 };
 
 TEST_F(ApplyDisplay, AWindowTakesTheSelectedSizeVsyncAndCanvas)
@@ -359,15 +369,6 @@ TEST_F(ApplyDisplay, FullscreenIsBorderlessDesktopAndLeavingItRestoresTheSize)
     EXPECT_EQ(WindowSize().width, 800);
     EXPECT_EQ(WindowSize().height, 450);
 
-    Select(game, 960, 540); // only resized: stays where it is
-    int x0 = 0, y0 = 0;
-    SDL_GetWindowPosition(window, &x0, &y0);
-    Apply();
-    int x1 = 0, y1 = 0;
-    SDL_GetWindowPosition(window, &x1, &y1);
-    EXPECT_EQ(WindowSize().width, 960);
-    EXPECT_EQ(x1, x0);
-    EXPECT_EQ(y1, y0);
 }
 
 TEST_F(ApplyDisplay, ARendererThatRefusesVsyncLeavesTheFrameCapOn)
@@ -419,5 +420,101 @@ TEST_F(ApplyDisplay, ANarrowerCanvasMovesARunWithTheCentredRoad)
     Apply(); // same width: nothing moves
     EXPECT_FLOAT_EQ(game.Bullets[0].X, 540.0f);
 }
+
+TEST(WindowCentring, OnLeavingFullscreenOrChangingSizeOnly)
+{
+    struct Case {
+        bool wasFullscreen;
+        bool fullscreen;
+        Resolution current;
+        Resolution wanted;
+        bool centred;
+    };
+    const Case cases[] = {
+        {false, false, {800, 450}, {1280, 960}, true},  // grows
+        {false, false, {1280, 720}, {640, 360}, true},  // shrinks
+        {false, false, {1280, 720}, {1280, 800}, true}, // only taller
+        {false, false, {960, 720}, {960, 720}, false},  // same size, another option applied
+        {true, false, {1024, 768}, {1024, 768}, true},  // leaves fullscreen at the desktop's size
+        {true, false, {1024, 768}, {800, 600}, true},
+        {false, true, {800, 450}, {1280, 720}, false}, // goes fullscreen
+        {true, true, {1024, 768}, {1280, 720}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WindowNeedsCentring(c.wasFullscreen, c.fullscreen, c.current, c.wanted), c.centred)
+            << c.wasFullscreen << c.fullscreen << " " << c.current.width << "x" << c.current.height << " -> "
+            << c.wanted.width << "x" << c.wanted.height;
+    }
+}
+
+// The offscreen driver cannot move a window (SDL_SetWindowPosition is not supported there); SDL's
+// dummy driver, just as headless, keeps window positions.
+struct DummyVideo {
+    DummyVideo() { SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "dummy", SDL_HINT_OVERRIDE); }
+    ~DummyVideo() { SDL_ResetHint(SDL_HINT_VIDEO_DRIVER); }
+};
+
+struct PlacementCase {
+    const char* name;
+    bool startFullscreen;
+    Resolution start;
+    uint32_t aspectMode;
+    Resolution applied;
+    bool centred;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
+
+const PlacementCase PlacementCases[] = {
+    // 1280 x 960 is taller than the 1024 x 768 display: centred, it overhangs every edge alike.
+    {"GrowsPastTheDisplay", false, {800, 450}, Classic4x3, {1280, 960}, true},
+    {"Shrinks", false, {1280, 720}, Widescreen, {640, 360}, true},
+    {"KeepsItsSize", false, {800, 450}, Widescreen, {800, 450}, false},
+    {"LeavesFullscreen", true, {800, 450}, Widescreen, {960, 540}, true},
+};
+
+class WindowPlacement : public WindowTest, public testing::WithParamInterface<PlacementCase> {
+protected:
+    DummyVideo dummy;
+    SdlSession sdl{SDL_INIT_VIDEO};
+};
+
+TEST_P(WindowPlacement, AfterApplyTheWindowIsCentredOrStaysPut)
+{
+    const PlacementCase& c = GetParam();
+    ASSERT_TRUE(sdl.ok()) << SDL_GetError();
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(c.start.width, c.start.height));
+    ASSERT_TRUE(SDL_SetWindowPosition(window, 10, 20));
+    if (c.startFullscreen) {
+        ASSERT_TRUE(SDL_SetWindowFullscreen(window, true));
+    }
+    SDL_SyncWindow(window);
+
+    game.Fullscreen = false;
+    game.VSync = !game.VSync; // something is applied even where the size stays
+    game.AspectMode = c.aspectMode;
+    Select(game, c.applied.width, c.applied.height);
+    ApplyDisplaySettings(game, window, renderer);
+    SDL_SyncWindow(window);
+
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowPosition(window, &x, &y);
+    EXPECT_EQ(w, c.applied.width);
+    EXPECT_EQ(h, c.applied.height);
+    SDL_Rect area{};
+    ASSERT_TRUE(SDL_GetDisplayUsableBounds(SDL_GetDisplayForWindow(window), &area));
+    if (c.centred) {
+        EXPECT_EQ(x, area.x + (area.w - w) / 2);
+        EXPECT_EQ(y, area.y + (area.h - h) / 2);
+    } else {
+        EXPECT_EQ(x, 10);
+        EXPECT_EQ(y, 20);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowPlacement, testing::ValuesIn(PlacementCases),
+                         [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
 
 } // namespace

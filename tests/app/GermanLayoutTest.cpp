@@ -1,11 +1,10 @@
 // Every screen and panel drawn in German from the shipped catalogs, on both canvas widths and
-// with every set of controllers: no text runs past its panel or the canvas. Positions follow the
-// screens' layout rules; widths come from MeasureText, as the drawing code takes them.
+// with every set of controllers, measured in the picture: each text is found whole on the canvas,
+// a panel's edges are read from its frame and its texts lie inside them, nothing is drawn outside
+// a panel, the HUD's labels keep off the road and their bars, and list items stand in one column.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,36 +19,104 @@
 #include "game/Run.h"
 #include "gfx/GameplayDraw.h"
 #include "gfx/Text.h"
-#include "persist/Localization.h"
 #include "persist/TextLookup.h"
-#include "support/TextFit.h"
 
 namespace {
 
 constexpr PackedColor RunPicture = MakePackedColor(70, 110, 70); // stands in for the run's picture
 
+// The outer edges of a framed panel, right and bottom exclusive, and the panel inside its
+// two-pixel frame.
+struct MeasuredPanel {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int innerLeft() const { return left + 2; }
+    int innerTop() const { return top + 2; }
+    int innerRight() const { return right - 2; }
+};
+
 class GermanLayout : public GermanScreenTest {
 protected:
-    // Nothing but the run's picture outside the panel and its two-pixel frame.
-    void ExpectNothingDrawnOutside(const PixelImage& image, float x, float y, float w, float h) const
+    // A line of its own, found whole on the canvas.
+    static FoundText ExpectLine(const PixelImage& shown, const std::string& text, float y, int scale,
+                                PackedColor color, int fromX = 0)
     {
-        const int left = int(std::floor(x - 2.0f));
-        const int right = int(std::ceil(x + w + 2.0f));
-        const int top = int(std::floor(y - 2.0f));
-        const int bottom = int(std::ceil(y + h + 2.0f));
-        const int width = image.width;
-        const int height = image.height;
-        EXPECT_EQ(image.Count(RunPicture, 0, 0, left, height), left * height) << "left of the panel";
-        EXPECT_EQ(image.Count(RunPicture, right, 0, width - right, height), (width - right) * height)
-            << "right of the panel";
-        EXPECT_EQ(image.Count(RunPicture, 0, 0, width, top), width * top) << "above the panel";
-        EXPECT_EQ(image.Count(RunPicture, 0, bottom, width, height - bottom), width * (height - bottom))
-            << "below the panel";
+        FoundText found;
+        EXPECT_TRUE(FindDrawnText(shown, text, y, scale, color, fromX, found));
+        return found;
+    }
+
+    // The panel's frame read along the canvas's middle row and down the frame's left ring.
+    static MeasuredPanel MeasurePanel(const PixelImage& shown)
+    {
+        MeasuredPanel panel;
+        const int middle = shown.height / 2;
+        while (panel.left < shown.width && shown.At(panel.left, middle) == RunPicture) {
+            ++panel.left;
+        }
+        panel.right = shown.width;
+        while (panel.right > panel.left && shown.At(panel.right - 1, middle) == RunPicture) {
+            --panel.right;
+        }
+        const int ring = panel.left + 1;
+        while (panel.top < shown.height && shown.At(ring, panel.top) == RunPicture) {
+            ++panel.top;
+        }
+        panel.bottom = shown.height;
+        while (panel.bottom > panel.top && shown.At(ring, panel.bottom - 1) == RunPicture) {
+            --panel.bottom;
+        }
+        return panel;
+    }
+
+    // Nothing but the run's picture outside the panel's frame.
+    static void ExpectNothingOutside(const PixelImage& shown, const MeasuredPanel& p)
+    {
+        const int inside = shown.Count(RunPicture, p.left, p.top, p.right - p.left, p.bottom - p.top);
+        EXPECT_EQ(CountColor(shown, RunPicture) - inside,
+                  shown.width * shown.height - (p.right - p.left) * (p.bottom - p.top))
+            << "drawn outside the panel " << p.left << ".." << p.right << " x " << p.top << ".." << p.bottom;
+    }
+
+    // The text's ink lies inside the panel.
+    static void ExpectInside(const FoundText& text, const MeasuredPanel& p, const std::string& what)
+    {
+        EXPECT_GE(text.inkLeft, p.innerLeft()) << what << " runs past the panel's left edge";
+        EXPECT_LE(text.inkRight, p.innerRight()) << what << " runs past the panel's right edge";
+    }
+
+    // A menu list's rows from top, pitch apart, the first under the cursor: found in one column,
+    // the cursor clear of its row; the rows found are returned.
+    static std::vector<FoundText> ExpectMenuList(const PixelImage& shown, const std::vector<std::string>& rows,
+                                                 float top, float pitch, int scale, PackedColor rowColor,
+                                                 PackedColor selectedColor, float cursorOffsetY)
+    {
+        std::vector<FoundText> found;
+        FoundText cursor;
+        EXPECT_TRUE(FindDrawnText(shown, ">", top + cursorOffsetY, 3, selectedColor, 0, cursor));
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int from = i == 0 ? int(cursor.x) + MeasureText(">", 3) : 0;
+            FoundText row;
+            if (!FindDrawnText(shown, rows[i], top + pitch * float(i), scale, i == 0 ? selectedColor : rowColor, from,
+                               row)) {
+                ADD_FAILURE() << rows[i] << " not found";
+                continue;
+            }
+            if (!found.empty()) {
+                EXPECT_EQ(row.x, found[0].x) << "the rows stand in one column: " << rows[i];
+            }
+            found.push_back(row);
+        }
+        if (!found.empty()) {
+            EXPECT_LT(cursor.inkRight, found[0].inkLeft) << "the cursor runs into its row";
+        }
+        return found;
     }
 };
 
 TEST_P(GermanLayout, TitleMenuFitsTheCanvas)
 {
+    constexpr PackedColor Item = MakePackedColor(185, 185, 185);
+    constexpr PackedColor Selected = MakePackedColor(245, 245, 245);
     for (const bool withRun : {false, true}) {
         game.HasRunState = withRun;
         std::vector<std::string> items;
@@ -60,145 +127,140 @@ TEST_P(GermanLayout, TitleMenuFitsTheCanvas)
                                 "MainMenu.Quit"}) {
             items.push_back(Tr(key, ""));
         }
-        int32_t widest = 0;
-        for (const std::string& item : items) {
-            widest = std::max(widest, MeasureText(item, 4));
-        }
-        const float left = cx - float(widest) / 2.0f;
-        EXPECT_TRUE(TextFitsFrom("title menu cursor", ">", left - 28.0f, 3, 0.0f, W));
-        for (const std::string& item : items) {
-            EXPECT_TRUE(TextFitsFrom("title menu", item, left, 4, 0.0f, W));
-        }
-        Draw([&](SDL_Renderer* r) { DrawMainMenu(r, game); });
+        const PixelImage shown = Draw([&](SDL_Renderer* r) { DrawMainMenu(r, game); });
+        // The list moves up for its sixth row.
+        ExpectMenuList(shown, items, withRun ? 357.0f : 375.0f, 36.0f, 4, Item, Selected, 4.0f);
     }
 }
 
 TEST_P(GermanLayout, CreditsHeadingsFitTheCanvas)
 {
-    for (const char* key : {"Credits.ProgrammedBy", "Credits.GfxBy", "Credits.SfxMusicBy"}) {
-        EXPECT_TRUE(TextFitsCentered("credits", Tr(key, ""), cx, 4, 0.0f, W));
+    constexpr PackedColor Heading = MakePackedColor(245, 245, 245);
+    game.creditsScroll = 400.0f; // the three headings stand at 360, 474 and 588
+    const PixelImage shown = Draw([&](SDL_Renderer* r) { DrawCredits(r, game); });
+    const char* keys[] = {"Credits.ProgrammedBy", "Credits.GfxBy", "Credits.SfxMusicBy"};
+    for (size_t i = 0; i < 3; ++i) {
+        ExpectLine(shown, Tr(keys[i], ""), 360.0f + 114.0f * float(i), 4, Heading);
     }
-    game.creditsScroll = 400.0f;
-    Draw([&](SDL_Renderer* r) { DrawCredits(r, game); });
 }
 
 TEST_P(GermanLayout, HelpScreenFitsTheCanvasAndItsItemNamesStayApart)
 {
+    constexpr PackedColor Title = MakePackedColor(240, 240, 240);
+    constexpr PackedColor Body = MakePackedColor(220, 220, 220);
+    constexpr PackedColor Label = MakePackedColor(185, 185, 185);
+    constexpr PackedColor Hint = MakePackedColor(225, 225, 225);
     for (const bool fromPause : {false, true}) {
         game.helpReturnState = fromPause ? ScreenPaused : ScreenMainMenu;
         const char* word = fromPause ? "Controller.Hint.PauseMenu" : "Controller.Hint.MainMenu";
-        const char* hint = fromPause ? "Help.Hint.BackToPauseMenu" : "Help.Hint.BackToMainMenu";
-        EXPECT_TRUE(TextFitsCentered("help title", Tr("Help.Title", ""), cx, 6, 0.0f, W));
-        EXPECT_TRUE(TextFitsCentered("help intro", Tr("Help.Intro", ""), cx, 3, 0.0f, W));
-        EXPECT_TRUE(TextFitsCentered("help items heading", Tr("Help.Items.Title", ""), cx, 4, 0.0f, W));
-        EXPECT_TRUE(TextFitsCentered("help tip", Tr("Help.Tip.Bombs", ""), cx, 3, 0.0f, W));
-        EXPECT_TRUE(TextFitsCentered("help tip", Tr("Help.Tip.FirstAid", ""), cx, 3, 0.0f, W));
-        EXPECT_TRUE(TextFitsCentered("help hint", Tr(hint, ""), cx, 2, 0.0f, W));
-        EXPECT_TRUE(TextFitsCentered("help controller line", Controller(word, word), cx, 2, 0.0f, W));
+        const PixelImage shown = Draw([&](SDL_Renderer* r) { DrawHelpScreen(r, game, devices); });
+        ExpectLine(shown, Tr("Help.Title", ""), 42, 6, Title);
+        ExpectLine(shown, Tr("Help.Intro", ""), 124, 3, Body);
+        ExpectLine(shown, Tr("Help.Items.Title", ""), 192, 4, Body);
+        ExpectLine(shown, Tr("Help.Tip.Bombs", ""), 348, 3, Body);
+        ExpectLine(shown, Tr("Help.Tip.FirstAid", ""), 416, 3, Body);
+        ExpectLine(shown, Tr(fromPause ? "Help.Hint.BackToPauseMenu" : "Help.Hint.BackToMainMenu", ""), 470, 2, Hint);
+        const std::string controller = Controller(word, word);
+        if (!controller.empty()) {
+            ExpectLine(shown, controller, 498, 2, Hint);
+        }
 
-        // The item row: spaced as tight as the names allow, narrower only on a narrow canvas.
-        const std::array<std::string, 4> names = {Tr("Help.Item.FirstAid", ""), Tr("Help.Item.Bomb", ""),
-                                                  Tr("Help.Item.Invincibility", ""), Tr("Help.Item.DualWeapon", "")};
-        std::array<float, 4> widths{};
-        for (size_t i = 0; i < names.size(); ++i) {
-            widths[i] = float(MeasureText(names[i], 2));
+        // The item names, left to right: each one's ink begins after the one before has ended.
+        int previousEnd = 0;
+        int previousInkRight = -1;
+        for (const char* key : {"Help.Item.FirstAid", "Help.Item.Bomb", "Help.Item.Invincibility",
+                                "Help.Item.DualWeapon"}) {
+            const std::string name = Tr(key, "");
+            const FoundText found = ExpectLine(shown, name, 280, 2, Label, previousEnd);
+            EXPECT_GT(found.inkLeft, previousInkRight) << name << " runs into the name before it";
+            previousEnd = int(found.x) + MeasureText(name, 2);
+            previousInkRight = found.inkRight;
         }
-        float needed = 32.0f;
-        for (size_t i = 0; i + 1 < names.size(); ++i) {
-            needed = std::max(needed, (widths[i] + widths[i + 1]) / 2.0f + 20.0f);
-        }
-        const float widest = *std::max_element(widths.begin(), widths.end());
-        const float available = std::max(32.0f, (W - 2.0f * (std::max(12.0f, widest / 2.0f) + 20.0f)) / 3.0f);
-        const float spacing = std::min(available, needed);
-        float previousRight = 0.0f;
-        for (size_t i = 0; i < names.size(); ++i) {
-            const TextSpan span = TextSpanCentered(names[i], cx - 1.5f * spacing + float(i) * spacing, 2);
-            EXPECT_TRUE(SpanFits("help item", names[i], span, previousRight, W));
-            previousRight = span.right;
-        }
-        Draw([&](SDL_Renderer* r) { DrawHelpScreen(r, game, devices); });
     }
 }
 
 TEST_P(GermanLayout, PausePanelHoldsItsTexts)
 {
-    const std::string title = Tr("Pause.Title", "");
-    const std::string hint = Tr("Pause.Hint.Primary", "");
+    constexpr PackedColor Bright = MakePackedColor(245, 245, 245);
+    constexpr PackedColor Entry = MakePackedColor(180, 180, 180);
+    constexpr PackedColor Hint = MakePackedColor(225, 225, 225);
+    const std::vector<std::string> entries = {Tr("Pause.Menu.Resume", ""), Tr("Pause.Menu.Options", ""),
+                                              Tr("Pause.Menu.Help", ""), Tr("Pause.Menu.MainMenu", "")};
     const std::string controller = Controller("Controller.Hint.Select", "Controller.Hint.Resume");
-    const std::array<std::string, 4> entries = {Tr("Pause.Menu.Resume", ""), Tr("Pause.Menu.Options", ""),
-                                                Tr("Pause.Menu.Help", ""), Tr("Pause.Menu.MainMenu", "")};
-    float widest = 0.0f;
-    for (const std::string& entry : entries) {
-        widest = std::max(widest, float(MeasureText(entry, 4)));
+    const PixelImage shown = Draw([&](SDL_Renderer* r) { DrawPausePanel(r, game, devices); }, RunPicture);
+    const MeasuredPanel panel = MeasurePanel(shown);
+    ExpectNothingOutside(shown, panel);
+
+    // The content fills the panel: the title stands 26 px below its top, the rest below the title.
+    const float titleY = float(panel.innerTop()) + 26.0f;
+    ExpectInside(ExpectLine(shown, Tr("Pause.Title", ""), titleY, 6, Bright), panel, "the title");
+    for (const FoundText& entry : ExpectMenuList(shown, entries, titleY + 102.0f, 48.0f, 4, Entry, Bright, 4.0f)) {
+        ExpectInside(entry, panel, "an entry");
     }
-    float content = std::max({float(MeasureText(">", 3)) + 12.0f + widest, float(MeasureText(title, 6)),
-                              float(MeasureText(hint, 2))});
+    ExpectInside(ExpectLine(shown, Tr("Pause.Hint.Primary", ""), titleY + 318.0f, 2, Hint), panel, "the hint");
     if (!controller.empty()) {
-        content = std::max(content, float(MeasureText(controller, 2)));
-    }
-    const float pw = std::min(W - 80.0f, std::max(420.0f, content + 136.0f));
-    const float px = (W - pw) / 2.0f;
-    const float pc = px + pw / 2.0f;
-    const float ch = 318.0f + (controller.empty() ? 16.0f : 2.0f * 16.0f + 26.0f);
-    const float ph = std::clamp(ch + 48.0f, 250.0f, 640.0f);
-
-    EXPECT_TRUE(TextFitsCentered("pause title", title, pc, 6, px, px + pw));
-    const float entryX = pc - widest / 2.0f;
-    EXPECT_TRUE(TextFitsFrom("pause cursor", ">", entryX - 27.0f, 3, px, px + pw));
-    for (const std::string& entry : entries) {
-        EXPECT_TRUE(TextFitsFrom("pause entry", entry, entryX, 4, px, px + pw));
-    }
-    EXPECT_TRUE(TextFitsCentered("pause hint", hint, pc, 2, px, px + pw));
-    EXPECT_TRUE(TextFitsCentered("pause controller line", controller, pc, 2, px, px + pw));
-
-    for (uint32_t selection = 0; selection < 4; ++selection) {
-        game.pauseMenuSelection = selection;
-        const PixelImage image = Draw([&](SDL_Renderer* r) { DrawPausePanel(r, game, devices); }, RunPicture);
-        ExpectNothingDrawnOutside(image, px, (720.0f - ph) / 2.0f, pw, ph);
+        ExpectInside(ExpectLine(shown, controller, titleY + 344.0f, 2, Hint), panel, "the controller line");
     }
 }
 
 TEST_P(GermanLayout, GameOverPanelHoldsItsTexts)
 {
-    const std::string title = Tr("GameOver.Title", "");
-    const std::string hint = Tr("GameOver.Hint.BackToMainMenu", "");
+    constexpr PackedColor Title = MakePackedColor(255, 120, 120);
+    constexpr PackedColor Hint = MakePackedColor(235, 235, 235);
+    constexpr PackedColor ControllerHint = MakePackedColor(225, 225, 225);
     const std::string controller = Controller("Controller.Hint.MainMenu", "Controller.Hint.MainMenu");
-    float content = std::max(float(MeasureText(title, 6)), float(MeasureText(hint, 2)));
+    const PixelImage shown = Draw([&](SDL_Renderer* r) { DrawGameOverPanel(r, game, devices); }, RunPicture);
+    const MeasuredPanel panel = MeasurePanel(shown);
+    ExpectNothingOutside(shown, panel);
+
+    const float titleY = float(panel.innerTop()) + 34.0f;
+    ExpectInside(ExpectLine(shown, Tr("GameOver.Title", ""), titleY, 6, Title), panel, "the title");
+    ExpectInside(ExpectLine(shown, Tr("GameOver.Hint.BackToMainMenu", ""), titleY + 100.0f, 2, Hint), panel,
+                 "the hint");
     if (!controller.empty()) {
-        content = std::max(content, float(MeasureText(controller, 2)));
+        ExpectInside(ExpectLine(shown, controller, titleY + 130.0f, 2, ControllerHint), panel, "the controller line");
     }
-    const float pw = std::min(W - 80.0f, std::max(440.0f, content + 144.0f));
-    const float px = (W - pw) / 2.0f;
-    const float pc = px + pw / 2.0f;
-    const float ph = 100.0f + (controller.empty() ? 16.0f : 46.0f) + 64.0f;
-
-    EXPECT_TRUE(TextFitsCentered("game-over title", title, pc, 6, px, px + pw));
-    EXPECT_TRUE(TextFitsCentered("game-over hint", hint, pc, 2, px, px + pw));
-    EXPECT_TRUE(TextFitsCentered("game-over controller line", controller, pc, 2, px, px + pw));
-
-    const PixelImage image = Draw([&](SDL_Renderer* r) { DrawGameOverPanel(r, game, devices); }, RunPicture);
-    ExpectNothingDrawnOutside(image, px, (720.0f - ph) / 2.0f, pw, ph);
 }
 
 TEST_P(GermanLayout, HudLabelsStayBesideTheRoadAndTheBannerOnIt)
 {
-    // The left column starts 24 px in; the right block ends 24 px from the edge, labels before bars.
-    for (const char* key : {"Hud.Stage", "Hud.Score", "Hud.HighScore"}) {
-        EXPECT_TRUE(TextFitsFrom("HUD left column", Tr(key, ""), 24.0f, 3, 0.0f, RoadLeft()));
-    }
-    const std::string health = Tr("Hud.Health", "");
-    const std::string ammo = Tr("Hud.Ammo", "");
-    const float labelWidth = float(std::max(MeasureText(health, 3), MeasureText(ammo, 3)) + 12);
-    const float x0 = W - 24.0f - (labelWidth + 110.0f);
-    EXPECT_TRUE(TextFitsFrom("HUD health label", health, x0, 3, RoadRight(), x0 + labelWidth));
-    EXPECT_TRUE(TextFitsFrom("HUD ammo label", ammo, x0, 3, RoadRight(), x0 + labelWidth));
-
-    EXPECT_TRUE(TextFitsCentered("READY banner", Tr("Gameplay.Ready", ""), (RoadLeft() + RoadRight()) * 0.5f, 5,
-                                 RoadLeft(), RoadRight()));
-
+    constexpr PackedColor Ink = MakePackedColor(235, 235, 235);
+    constexpr PackedColor Ready = MakePackedColor(30, 180, 255);
     StartNewRun(game);
     game.screenState = ScreenPlaying;
-    Draw([&](SDL_Renderer* r) { DrawGameplay(r, game); });
+    const PixelImage shown = Draw([&](SDL_Renderer* r) { DrawGameplay(r, game); });
+    const int roadLeft = int(RoadLeft());
+    const int roadRight = int(RoadRight());
+
+    // The left column, left of the road.
+    for (const auto& [key, y] : {std::pair{"Hud.Stage", 18.0f}, {"Hud.Score", 92.0f}, {"Hud.HighScore", 160.0f}}) {
+        const FoundText label = ExpectLine(shown, Tr(key, ""), y, 3, Ink);
+        EXPECT_LE(label.inkRight, roadLeft) << key << " runs onto the road";
+    }
+
+    // The right block: each label right of the road and ended before its bar begins.
+    struct BarRow {
+        const char* key;
+        float y;
+        PackedColor back;
+        PackedColor fill;
+    };
+    for (const BarRow& row : {BarRow{"Hud.Health", 28.0f, MakePackedColor(28, 70, 40), MakePackedColor(95, 230, 130)},
+                              BarRow{"Hud.Ammo", 62.0f, MakePackedColor(60, 60, 25), MakePackedColor(240, 220, 80)}}) {
+        const FoundText label = ExpectLine(shown, Tr(row.key, ""), row.y, 3, Ink, roadRight);
+        EXPECT_GE(label.inkLeft, roadRight) << row.key << " runs onto the road";
+        const int barRow = int(row.y) + 7; // the bar's first row lies 6 px below the label's top
+        int barLeft = label.inkRight;
+        while (barLeft < shown.width && shown.At(barLeft, barRow) != row.back && shown.At(barLeft, barRow) != row.fill) {
+            ++barLeft;
+        }
+        EXPECT_LT(barLeft, shown.width) << "no bar beside " << row.key;
+        EXPECT_LT(label.inkRight, barLeft) << row.key << " runs into its bar";
+    }
+
+    const FoundText ready = ExpectLine(shown, Tr("Gameplay.Ready", ""), 340, 5, Ready, roadLeft);
+    EXPECT_GE(ready.inkLeft, roadLeft);
+    EXPECT_LE(ready.inkRight, roadRight);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GermanLayout, testing::ValuesIn(LayoutCases),

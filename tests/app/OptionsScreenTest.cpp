@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "OptionsScreenColors.h"
 #include "ScreenFixture.h"
 #include "app/OptionsScreen.h"
 #include "app/OptionsText.h"
@@ -14,14 +15,9 @@
 
 namespace {
 
-constexpr PackedColor Title = MakePackedColor(240, 240, 240);
-constexpr PackedColor Heading = MakePackedColor(105, 175, 255);
-constexpr PackedColor Row = MakePackedColor(180, 180, 180);
-constexpr PackedColor Selected = MakePackedColor(245, 245, 245);
-constexpr PackedColor Hint = MakePackedColor(225, 225, 225);
-constexpr PackedColor Prompt = MakePackedColor(120, 255, 170);
+using namespace OptionsScreenColors;
 
-using Rows = std::vector<std::pair<std::string, std::string>>; // label, value
+using Rows = OptionRows;
 
 class OptionsScreenTest : public ScreenTest {
 protected:
@@ -242,7 +238,7 @@ const PageCase PageCases[] = {
       {"BOMB", "X"},
       {"HEAL", "SCANCODE 1"}},
      3, 191, 559, "PRESS A KEY FOR FIRE", Prompt, "ESC CANCEL   DEL CLEAR"},
-    // The worked example: values up to 210 px (WIDESCREEN, FULLSCREEN).
+    // Values up to 210 px (WIDESCREEN, FULLSCREEN).
     {"GraphicsDefaultsW1280", 1280, Controllers::None, OnGraphics, "GRAPHICS", DefaultGraphicsRows, 0, 351, 719,
      "LEFT / RIGHT CHANGE VALUE", Hint, "ENTER SELECT     ESC BACK"},
     {"GraphicsDefaultsW960Both", 960, Controllers::Both, OnGraphics, "GRAPHICS", DefaultGraphicsRows, 2, 191, 559,
@@ -324,7 +320,9 @@ TEST_P(OptionsSettingPage, EveryTextWhereItBelongsAndNothingElse)
 INSTANTIATE_TEST_SUITE_P(Table, OptionsSettingPage, testing::ValuesIn(PageCases),
                          [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
 
-TEST_F(OptionsScreenTest, GraphicsWorkedExampleColumns)
+// DEFAULT SETTINGS (336 px) and WIDESCREEN (210 px) set the columns; the cursor stands 24 px left
+// of the labels.
+TEST_F(OptionsScreenTest, GraphicsColumnsFollowTheWidestLabelAndValue)
 {
     Open(1280);
     game.screenState = ScreenOptions;
@@ -346,6 +344,23 @@ TEST_F(OptionsScreenTest, DeviceRowFollowsAGamepadPluggedInWithoutAKey)
     EXPECT_TRUE(TextDrawn(DrawOptions(), {"GAMEPAD (OFF)", 640 - 320.5f + 368, 150, 3, Row}));
     Plug(Controllers::Gamepad);
     EXPECT_TRUE(TextDrawn(DrawOptions(), {"GAMEPAD (ON)", 330 + 368, 150, 3, Row}));
+}
+
+// A device that is not plugged in is not "off": the state has words of its own.
+TEST_F(OptionsScreenTest, TheDeviceStateHasItsOwnWords)
+{
+    Open(1280);
+    game.screenState = ScreenOptions;
+    ShowGamepad(game);
+    game.controlsPageSelection = 3;
+    LocalizationState.texts["Common.Off"] = "AUS";
+    LocalizationState.texts["Device.Disconnected"] = "GETRENNT";
+    // GAMEPAD (GETRENNT), 378 px, is the widest value.
+    EXPECT_TRUE(TextDrawn(DrawOptions(), {"GAMEPAD (GETRENNT)", 640 - 373 + 368, 150, 3, Row}));
+    Plug(Controllers::Gamepad);
+    LocalizationState.texts["Common.On"] = "EIN";
+    LocalizationState.texts["Device.Connected"] = "VERBUNDEN";
+    EXPECT_TRUE(TextDrawn(DrawOptions(), {"GAMEPAD (VERBUNDEN)", 640 - 383.5f + 368, 150, 3, Row}));
 }
 
 TEST_F(OptionsScreenTest, ThePictureFollowsTheLanguageOfTheCatalog)

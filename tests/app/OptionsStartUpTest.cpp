@@ -11,6 +11,7 @@
 #include "app/DisplaySettings.h"
 #include "app/LogicalCanvas.h"
 #include "persist/OptionsFile.h"
+#include "support/CapturedLog.h"
 #include "support/Headless.h"
 #include "support/OptionsFiles.h"
 
@@ -34,6 +35,13 @@ std::string WindowedFile(const std::string& width, const std::string& height, co
     return file;
 }
 
+Resolution WindowSizeOf(SDL_Window* window)
+{
+    Resolution size;
+    SDL_GetWindowSize(window, &size.width, &size.height);
+    return size;
+}
+
 class OptionsStartUp : public testing::Test {
 protected:
     void SetUp() override
@@ -54,12 +62,7 @@ protected:
         ASSERT_TRUE(started);
         SDL_SyncWindow(app.window);
     }
-    Resolution WindowSize() const
-    {
-        Resolution size;
-        SDL_GetWindowSize(app.window, &size.width, &size.height);
-        return size;
-    }
+    Resolution WindowSize() const { return WindowSizeOf(app.window); }
     bool WindowIsFullscreen() const { return (SDL_GetWindowFlags(app.window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
     SdlSession sdl;
@@ -135,19 +138,75 @@ TEST_F(OptionsStartUp, ALaterStartOpensTheWindowTheFileAsks)
     EXPECT_EQ(StoredFile("Config.ini"), file); // nothing changed, nothing written
 }
 
-TEST_F(OptionsStartUp, AWindowTooLargeToOpenFallsBackToTheDefaultWindow)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer ends the program at the renderer's oversized allocation, before SDL refuses it";
-#endif
+// The offscreen display's usable area is 1024 x 768: the default window does not fit, and the
+// largest built-in widescreen size that does is 960 x 540.
+struct OversizedCase {
+    const char* name;
+    const char* width;
+    const char* height;
+    const char* aspectMode;
+};
+
+void PrintTo(const OversizedCase& c, std::ostream* out) { *out << c.name; }
+
+const OversizedCase OversizedCases[] = {
+    {"W32000", "32000", "18000", "widescreen"},
     // 16:9 and so allowed, but far beyond what a renderer can back.
-    PlantStoredFile("Config.ini", WindowedFile("2000000000", "1125000000", "widescreen"));
+    {"W2000000000", "2000000000", "1125000000", "widescreen"},
+    {"Classic1600", "1600", "1200", "classic4x3"},
+    {"Default1280", "1280", "720", "widescreen"},
+};
+
+class OversizedWindow : public OptionsStartUp, public testing::WithParamInterface<OversizedCase> {};
+
+TEST_P(OversizedWindow, FallsBackLogsAndIsWrittenForTheNextStart)
+{
+    const OversizedCase& c = GetParam();
+    const std::string stored = std::string(c.width) + "x" + c.height;
+    PlantStoredFile("Config.ini", WindowedFile(c.width, c.height, c.aspectMode));
+    {
+        CapturedLog log;
+        Start();
+        EXPECT_EQ(log.Count("The " + stored + " window in Config.ini does not fit the 1024x768 desktop; "
+                            "opening 960x540 instead"),
+                  1);
+    }
+    EXPECT_EQ(WindowSizeOf(app.window).width, 960);
+    EXPECT_EQ(WindowSizeOf(app.window).height, 540);
+    EXPECT_EQ(LogicalWidth, 1280);
+    EXPECT_EQ(app.game.AspectMode, Widescreen);
+    RunFrame(app, ClockOf(clock));
+    const std::string written = WindowedFile("960", "540", "widescreen");
+    EXPECT_EQ(StoredFile("Config.ini"), written);
+    ShutDown(app);
+    started = false;
+
+    // The next start opens the written size without a word.
+    App next;
+    CapturedLog log;
+    ASSERT_TRUE(StartUp(next, ClockOf(clock)));
+    SDL_SyncWindow(next.window);
+    EXPECT_EQ(log.Count("does not fit"), 0);
+    EXPECT_EQ(WindowSizeOf(next.window).width, 960);
+    EXPECT_EQ(WindowSizeOf(next.window).height, 540);
+    ShutDown(next);
+    EXPECT_EQ(StoredFile("Config.ini"), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OversizedWindow, testing::ValuesIn(OversizedCases),
+                         [](const testing::TestParamInfo<OversizedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OptionsStartUp, AFullscreenStartKeepsAStoredSizeLargerThanTheDesktop)
+{
+    const std::string file = DefaultOptionsFile("1600", "1200", "classic4x3");
+    PlantStoredFile("Config.ini", file);
     CapturedLog log;
     Start();
-    EXPECT_EQ(log.Count("Trying the default 1280x720 window"), 1);
-    EXPECT_EQ(WindowSize().width, 1280);
-    EXPECT_EQ(WindowSize().height, 720);
-    EXPECT_EQ(LogicalWidth, 1280);
+    EXPECT_EQ(log.Count("does not fit"), 0);
+    EXPECT_TRUE(WindowIsFullscreen());
+    EXPECT_EQ(SelectedResolution(app.game).width, 1600);
+    RunFrame(app, ClockOf(clock));
+    EXPECT_EQ(StoredFile("Config.ini"), file);
 }
 
 TEST_F(OptionsStartUp, AnUnreadableFileIsKeptBeforeTheFirstRunReplacesIt)

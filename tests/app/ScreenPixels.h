@@ -1,10 +1,12 @@
 #pragma once
 // Reading the drawn screens back: what the font should have lit for a text, whole expected
-// pictures made of texts, and the blended colours of translucent panels.
+// pictures made of texts, texts found where they were drawn, and the blended colours of
+// translucent panels.
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -17,6 +19,13 @@
 #include "gfx/Text.h"
 #include "gfx/Utf8.h"
 #include "support/Headless.h"
+
+inline std::string Hex(PackedColor color)
+{
+    std::ostringstream out;
+    out << "0x" << std::hex << color;
+    return out.str();
+}
 
 // A text as the screen should show it: top-left of its first cell, scale and colour.
 struct ExpectedText {
@@ -145,6 +154,78 @@ inline testing::AssertionResult TextDrawn(const PixelImage& image, const Expecte
                                        << ": " << missing << " pixels missing, " << stray << " stray";
 }
 
+// Where a text was found drawn, in output pixels of a picture at zoom 1.
+struct FoundText {
+    float x = 0.0f;   // left of its first glyph cell, as DrawText was given it (to whole pixels)
+    int inkLeft = 0;  // its first lit column
+    int inkRight = 0; // one past its last lit column
+};
+
+// First lit column of the glyph the code point is drawn with, or -1 for a blank one.
+inline int FirstLitColumn(uint32_t codePoint)
+{
+    const auto found = FontGlyphTable.find(codePoint);
+    const Glyph& glyph = found == FontGlyphTable.end() ? FontGlyphTable.at(ReplacementCodePoint) : found->second;
+    for (int column = 0; column < GlyphColumns; ++column) {
+        for (uint8_t row : glyph) {
+            if (row & (1u << (GlyphColumns - 1 - column))) {
+                return column;
+            }
+        }
+    }
+    return -1;
+}
+
+// Looks for the text drawn with its top at y, at the scale and in the colour, taking the first ink
+// of that colour in the text's rows at or right of fromX as its first lit column. Success when
+// exactly the font's pixels of the text are lit from there, all of them on the picture; found then
+// tells where it lies.
+inline testing::AssertionResult FindDrawnText(const PixelImage& image, const std::string& text, float y, int scale,
+                                              PackedColor color, int fromX, FoundText& found)
+{
+    const int top = int(y);
+    const int bottom = top + GlyphRows * scale;
+    int inkX = -1;
+    for (int x = std::max(fromX, 0); x < image.width && inkX < 0; ++x) {
+        for (int row = std::max(top, 0); row < std::min(bottom, image.height); ++row) {
+            if (image.At(x, row) == color) {
+                inkX = x;
+                break;
+            }
+        }
+    }
+    if (inkX < 0) {
+        return testing::AssertionFailure() << "\"" << text << "\" at y " << y << ": no ink of " << Hex(color)
+                                           << " right of x " << fromX;
+    }
+    uint32_t first = 0;
+    for (size_t i = 0; i < text.size();) {
+        const Utf8Step step = DecodeUtf8At(text, i);
+        if (step.codePoint != ' ') {
+            first = step.codePoint;
+            break;
+        }
+        i += step.length;
+    }
+    const ExpectedText t{text, float(inkX - std::max(FirstLitColumn(first), 0) * scale), y, scale, color};
+    int offCanvas = 0;
+    ForEachLitSquare(t, 1.0f, [&](const OutputSquare& s) {
+        offCanvas += s.x < 0 || s.y < 0 || s.x + s.w > image.width || s.y + s.h > image.height;
+    });
+    if (offCanvas > 0) {
+        return testing::AssertionFailure() << "\"" << text << "\" at (" << t.x << ", " << y << ") scale " << scale
+                                           << ": " << offCanvas << " lit squares off the picture";
+    }
+    testing::AssertionResult drawn = TextDrawn(image, t);
+    if (!drawn) {
+        return drawn;
+    }
+    found.x = t.x;
+    found.inkLeft = inkX;
+    found.inkRight = int(t.x) + MeasureTextTrimmed(text, scale);
+    return testing::AssertionSuccess();
+}
+
 // Number of pixels of the colour in the whole image.
 inline int CountColor(const PixelImage& image, PackedColor color)
 {
@@ -162,13 +243,6 @@ inline bool LooksBlended(PackedColor shown, PackedColor under, PackedColor over,
     return channel(PackedRed(over), PackedRed(under), PackedRed(shown)) &&
            channel(PackedGreen(over), PackedGreen(under), PackedGreen(shown)) &&
            channel(PackedBlue(over), PackedBlue(under), PackedBlue(shown));
-}
-
-inline std::string Hex(PackedColor color)
-{
-    std::ostringstream out;
-    out << "0x" << std::hex << color;
-    return out.str();
 }
 
 // Success when a framed translucent panel {x, y, w, h} lies over the background: a two-pixel

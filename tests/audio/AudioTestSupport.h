@@ -16,38 +16,7 @@
 #include "audio/Audio.h"
 #include "audio/AudioRuntime.h"
 #include "audio/MusicPatterns.h"
-
-// Every SDL log line while it lives.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        SDL_GetLogOutputFunction(&previous_, &previousData_);
-        SDL_SetLogOutputFunction(&LogCapture::Take, this);
-    }
-    ~LogCapture() { SDL_SetLogOutputFunction(previous_, previousData_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // Lines that contain the text.
-    int Count(const std::string& text) const
-    {
-        int n = 0;
-        for (const std::string& line : lines) {
-            n += line.find(text) != std::string::npos ? 1 : 0;
-        }
-        return n;
-    }
-    std::vector<std::string> lines;
-
-private:
-    static void Take(void* self, int, SDL_LogPriority, const char* message)
-    {
-        static_cast<LogCapture*>(self)->lines.emplace_back(message);
-    }
-    SDL_LogOutputFunction previous_ = nullptr;
-    void* previousData_ = nullptr;
-};
+#include "support/CapturedLog.h"
 
 // The audio driver for one fixture, as hints over the environment (SDL reads its own copy): set
 // before SDL's audio starts, reset afterwards.

@@ -134,7 +134,7 @@ TEST_P(MusicPatternFile, LoadsAndRepairs)
     const qorINI::qorINIStream document = Document(c.ini);
     // What the runtime held before must not leak into the result.
     audio.musicPlayer.currentName = "old";
-    LogCapture log;
+    CapturedLog log;
     EXPECT_EQ(LoadMusicPatterns(document, audio), c.loads);
 
     std::vector<std::pair<std::string, std::string>> loaded;
@@ -201,7 +201,7 @@ TEST_F(ShippedMusic, BuiltInDocumentLoadsSixSelfLoopsOnTheShippedFiles)
     qorINI::qorINIStream document;
     BuildDefaultMusicPatterns(document);
     EXPECT_EQ(document.GetValue("Pattern.MENU", "FileName", ""), "Music/MenuCredits.ogg");
-    LogCapture log;
+    CapturedLog log;
     ASSERT_TRUE(LoadMusicPatterns(document, audio));
     EXPECT_TRUE(log.lines.empty()) << testing::PrintToString(log.lines);
     ASSERT_EQ(audio.musicPlayer.patterns.size(), 6u);
@@ -209,6 +209,23 @@ TEST_F(ShippedMusic, BuiltInDocumentLoadsSixSelfLoopsOnTheShippedFiles)
         const MusicPattern& p = audio.musicPlayer.patterns[i];
         EXPECT_EQ(p.PatternName, BuiltInRoles[i]);
         EXPECT_EQ(p.NextPatternName, BuiltInRoles[i]);
+    }
+}
+
+TEST_F(ShippedMusic, ShippedFileAndBuiltInSetAgreeOnRolesFadesAndRoleFiles)
+{
+    qorINI::qorINIStream shipped;
+    ASSERT_TRUE(LoadTitleStorageIni("Music/MusicPatterns.ini", shipped));
+    qorINI::qorINIStream builtIn;
+    BuildDefaultMusicPatterns(builtIn);
+    for (const char* key : {"MenuPattern", "GameplayPattern", "WaterPattern", "GameOverPattern",
+                            "InvincibilityPattern", "DualWeaponPattern", "FadeInMs", "FadeOutMs"}) {
+        EXPECT_EQ(shipped.GetValue("Music", key, "(none)"), builtIn.GetValue("Music", key, "")) << key;
+    }
+    for (const std::string& role : BuiltInRoles) {
+        const std::string section = "Pattern." + role;
+        EXPECT_EQ(shipped.GetValue(section, "FileName", "(none)"), builtIn.GetValue(section, "FileName", ""))
+            << role << ": a missing pattern file falls back to the same music";
     }
 }
 

@@ -254,7 +254,7 @@ TEST_F(MusicUpdate, PatternThatFailsToStartIsTriedAgainOnlyWhenTheRoleChanges)
     broken.NextPatternName = "BROKEN";
     audio.musicPlayer.patterns.push_back(broken);
     audio.MenuPattern = "BROKEN";
-    LogCapture log;
+    CapturedLog log;
     for (int i = 0; i < 30; ++i) {
         UpdateMusic(game, audio);
         SDL_Delay(2);

@@ -102,7 +102,7 @@ TEST(SfxWithoutAudio, RequestsAreDroppedAndTheQueueEmptied)
 TEST(SfxWithoutAudio, NoDeviceMeansInitFailsCleanlyAndTheGameRunsSilent)
 {
     AudioDriverChoice driver("no-such-driver");
-    LogCapture log;
+    CapturedLog log;
     Game game;
     AudioRuntime audio;
     EXPECT_FALSE(InitAudio(game, audio));

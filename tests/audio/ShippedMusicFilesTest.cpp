@@ -3,14 +3,19 @@
 
 #include <SDL3_mixer/SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 
 #include "AudioTestSupport.h"
+#include "music/Loudness.h"
 #include "persist/Storage.h"
 
 namespace {
 
 constexpr int Rate = 44100;
+constexpr size_t FramesPerMs = Rate / 1000;
 
 // Interleaved stereo floats at 44100 Hz, or empty when the file cannot be decoded.
 std::vector<float> Decode(const std::string& relativePath)
@@ -45,58 +50,118 @@ float LargestStep(const std::vector<float>& s)
     return step;
 }
 
+// Largest magnitude over the frames [first, last).
+float PeakOver(const std::vector<float>& s, size_t first, size_t last)
+{
+    float peak = 0.0f;
+    for (size_t i = first * 2; i < last * 2 && i < s.size(); ++i) {
+        peak = std::max(peak, std::fabs(s[i]));
+    }
+    return peak;
+}
+
 class ShippedMusicFiles : public testing::Test {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
         ASSERT_TRUE(MIX_Init()) << SDL_GetError();
         ASSERT_TRUE(LoadTitleStorageIni("Music/MusicPatterns.ini", document));
         for (const qorINI::qorINISection& section : document.sections) {
             if (section.name.rfind("Pattern.", 0) == 0) {
-                names.push_back(section.name.substr(8));
+                const std::string name = section.name.substr(8);
+                names.push_back(name);
+                samples[name] = Decode(File(name));
             }
         }
-        ASSERT_EQ(names.size(), 11u);
     }
-    void TearDown() override { MIX_Quit(); }
-    std::string File(const std::string& name) const { return document.GetValue("Pattern." + name, "FileName", ""); }
-    std::string Next(const std::string& name) const
+    static void TearDownTestSuite()
+    {
+        MIX_Quit();
+        names.clear();
+        samples.clear();
+    }
+    void SetUp() override
+    {
+        ASSERT_EQ(names.size(), 11u);
+        for (const std::string& name : names) {
+            ASSERT_GT(samples[name].size(), size_t(Rate)) << name;
+        }
+    }
+    static std::string File(const std::string& name)
+    {
+        return document.GetValue("Pattern." + name, "FileName", "");
+    }
+    static std::string Next(const std::string& name)
     {
         return document.GetValue("Pattern." + name, "NextPatternName", "");
     }
 
-    qorINI::qorINIStream document;
-    std::vector<std::string> names;
+    static inline qorINI::qorINIStream document;
+    static inline std::vector<std::string> names;
+    static inline std::map<std::string, std::vector<float>> samples;
 };
 
-TEST_F(ShippedMusicFiles, EveryPatternLoopsWithoutASeamAndIntoItsSuccessor)
+TEST_F(ShippedMusicFiles, AnyPatternFollowsAnyOtherOrItselfWithoutASeam)
 {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        const std::vector<float> s = Decode(File(name));
-        ASSERT_GT(s.size(), size_t(Rate));
-        const std::vector<float> next = Decode(File(Next(name)));
-        ASSERT_FALSE(next.empty());
-        float peak = 0.0f;
-        for (float v : s) {
-            peak = std::max(peak, std::fabs(v));
+        const std::vector<float>& s = samples[name];
+        const size_t frames = s.size() / 2;
+        // Every note has died away by the last frame: a note cut at the edge would click at every
+        // join, whatever follows.
+        EXPECT_LT(PeakOver(s, frames - FramesPerMs, frames), 0.001f) << "the last millisecond";
+        // The last frame leads into the first of any pattern that a switch can start, of its
+        // successor and of itself: a jump there, large beside the steps of the music that
+        // follows, would be a click.
+        for (const std::string& following : names) {
+            const std::vector<float>& head = samples[following];
+            const float seam = 0.2f * LargestStep(head);
+            for (size_t c = 0; c < 2; ++c) {
+                EXPECT_LT(std::fabs(s[s.size() - 2 + c] - head[c]), seam) << "into " << following << ", channel " << c;
+            }
         }
-        EXPECT_GT(peak, 0.3f) << "the pattern is heard";
-        EXPECT_LT(peak, 1.0f) << "and does not clip";
-        // The last frame leads into the first, of itself and of its successor: a jump there
-        // would be a click at every wrap.
-        const float seam = 0.2f * LargestStep(s);
-        for (int c = 0; c < 2; ++c) {
-            EXPECT_LT(std::fabs(s[s.size() - 2 + size_t(c)] - s[size_t(c)]), seam) << "channel " << c;
-            EXPECT_LT(std::fabs(s[s.size() - 2 + size_t(c)] - next[size_t(c)]), seam) << "into " << Next(name);
-        }
+        EXPECT_NE(std::find(names.begin(), names.end(), Next(name)), names.end()) << "its successor is shipped";
     }
+}
+
+TEST_F(ShippedMusicFiles, EveryPatternSoundsFromItsFirstFrames)
+{
+    // A join is exact to the frame: silence at a pattern's start would be a gap in the music.
+    for (const std::string& name : names) {
+        const std::vector<float>& s = samples[name];
+        EXPECT_GT(PeakOver(s, 0, 5 * FramesPerMs), 0.1f * PeakOver(s, 0, s.size() / 2)) << name << ": the first 5 ms";
+    }
+}
+
+TEST_F(ShippedMusicFiles, EveryPatternPlaysAtOneLoudnessWithPeaksBelowFullScale)
+{
+    double quietest = 0.0;
+    double loudest = -200.0;
+    std::printf("%-16s %12s %10s %14s\n", "pattern", "dB(A) RMS", "peak dB", "above 1 kHz");
+    for (const std::string& name : names) {
+        const LoopLevels levels = MeasureLoop(samples[name], 2, Rate);
+        std::printf("%-16s %12.2f %10.2f %13.1f%%\n", name.c_str(), levels.aWeightedRmsDb, levels.peakDb,
+                    100.0 * levels.presenceShare);
+        EXPECT_GT(levels.aWeightedRmsDb, -40.0) << name << " is heard";
+        // Room for a resampler's overshoot on the way to the speakers.
+        EXPECT_LT(levels.peakDb, -0.5) << name;
+        quietest = std::min(quietest, levels.aWeightedRmsDb);
+        loudest = std::max(loudest, levels.aWeightedRmsDb);
+    }
+    // No pattern jumps out or drops away when the music changes.
+    EXPECT_LE(loudest - quietest, 1.5);
+}
+
+TEST_F(ShippedMusicFiles, GameOverLineReachesAboveOneKilohertz)
+{
+    // Small speakers give little below 500 Hz: a line with nothing above 1 kHz turns to mud there.
+    EXPECT_GT(MeasureLoop(samples["GAMEOVER"], 2, Rate).presenceShare, 0.03);
 }
 
 TEST_F(ShippedMusicFiles, MusicThatCanPlayWhenAPowerStartsIsAtMostABar)
 {
     for (const std::string& name : names) {
-        const double seconds = double(Decode(File(name)).size() / 2) / Rate;
+        const double seconds = double(samples[name].size() / 2) / Rate;
         SCOPED_TRACE(name + " lasts " + std::to_string(seconds) + " s");
         const bool duringPlay = name.rfind("MENU", 0) != 0 && name != "GAMEOVER";
         if (duringPlay) {
@@ -105,9 +170,9 @@ TEST_F(ShippedMusicFiles, MusicThatCanPlayWhenAPowerStartsIsAtMostABar)
         EXPECT_GE(seconds, 1.5);
     }
     // Whole bars: 120 beats per minute for play and water, 140 for the powers.
-    EXPECT_EQ(Decode(File("GAMEPLAY")).size() / 2, 88200u);
-    EXPECT_EQ(Decode(File("WATER_B")).size() / 2, 88200u);
-    EXPECT_EQ(Decode(File("INVINCIBILITY")).size() / 2, 75600u);
+    EXPECT_EQ(samples["GAMEPLAY"].size() / 2, 88200u);
+    EXPECT_EQ(samples["WATER_B"].size() / 2, 88200u);
+    EXPECT_EQ(samples["INVINCIBILITY"].size() / 2, 75600u);
 }
 
 } // namespace

@@ -55,7 +55,7 @@ void Arrange(Game& game, const FrameScript& script, int32_t stageBefore)
     }
 }
 
-// What the documented order of draws predicts for one scripted frame.
+// What the random draws give for one scripted frame.
 struct Expected {
     float spawnedAiTimer = 0.0f;
     float spawnedFireCooldown = 0.0f;
@@ -77,7 +77,8 @@ float ChoiceTotal(const Game& game)
     return w[0] + w[1] + w[2] + w[3];
 }
 
-// Advances the reference through the frame's draws in the documented order, from the arranged state.
+// Takes the frame's draws from the reference, from the arranged state, in the order a frame makes them:
+// enemy spawn, pickup, obstacle, each enemy's lane decision and shot, the kill's drop, the water flow.
 Expected Follow(std::mt19937& reference, const Game& arranged, const FrameScript& script)
 {
     Expected x;

@@ -14,7 +14,7 @@
 
 namespace {
 
-// The lane-order draws as documented: four integers of the ranges 6, 20, 42 and 72.
+// The lane order rebuilt from its draws: four integers of the ranges 6, 20, 42 and 72, each placing two lanes.
 LaneOrder ReferenceLaneOrder(std::mt19937& rng)
 {
     LaneOrder lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8};
@@ -287,7 +287,7 @@ struct EnemySpawnCase {
 
 class EnemySpawnTest : public testing::TestWithParam<EnemySpawnCase> {};
 
-TEST_P(EnemySpawnTest, KindFieldsLaneAndIntervalFromTheDocumentedDraws)
+TEST_P(EnemySpawnTest, KindTimersLaneAndIntervalTakeTheDrawsInTurn)
 {
     const EnemySpawnCase c = GetParam();
     for (uint32_t seed = 1; seed <= 40; ++seed) {

@@ -11,6 +11,7 @@
 #include "persist/Localization.h"
 #include "persist/LocalizationState.h"
 #include "persist/TextLookup.h"
+#include "support/CapturedLog.h"
 #include "support/GameDataFolder.h"
 #include "support/Headless.h"
 
@@ -18,29 +19,6 @@ namespace {
 
 const std::string EnglishCatalog = "[Hud]\r\nHud.Score = \"SCORE!\"\r\nHud.Ammo = \"AMMO!\"\r\n";
 const std::string GermanCatalog = "[Hud]\r\nHud.Score = \"PUNKTE\"\r\n";
-
-// Collects the SDL log lines written during one scope.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        SDL_GetLogOutputFunction(&previous_, &previousData_);
-        SDL_SetLogOutputFunction(&LogCapture::Collect, this);
-    }
-    ~LogCapture() { SDL_SetLogOutputFunction(previous_, previousData_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> lines;
-
-private:
-    static void SDLCALL Collect(void* self, int, SDL_LogPriority, const char* message)
-    {
-        static_cast<LogCapture*>(self)->lines.emplace_back(message);
-    }
-    SDL_LogOutputFunction previous_ = nullptr;
-    void* previousData_ = nullptr;
-};
 
 class LocalizationTest : public testing::Test {
 protected:
@@ -78,7 +56,7 @@ protected:
 TEST_F(LocalizationTest, WithoutAnyFileTheBuiltInListAndTheEnglishDefaultsHold)
 {
     LocalizationState.texts["Stale.Text"] = "OLD";
-    LogCapture log;
+    CapturedLog log;
     EXPECT_EQ(Init("de"), "de");
 
     ASSERT_EQ(LocalizationState.languages.size(), 2u);
@@ -210,7 +188,7 @@ TEST_F(LocalizationTest, CodesDifferingOnlyInLetterCaseAreOneLanguageTheFirstWin
                                              "[Language.DE]\r\nFile = Localization/Other.ini\r\nName = Zweit\r\n"
                                              "[Language.]\r\nFile = Localization/En.ini\r\n");
     WriteStandardCatalogs();
-    LogCapture log;
+    CapturedLog log;
     EXPECT_EQ(Init("de"), "de");
     EXPECT_EQ(Codes(), (std::vector<std::string>{"de", "en"})) << "the bare prefix gives en";
     EXPECT_EQ(LocalizationState.languages[0].Name, "Deutsch");

@@ -14,6 +14,7 @@
 #include "app/LogicalCanvas.h"
 #include "persist/OptionsFile.h"
 #include "persist/Storage.h"
+#include "support/CapturedLog.h"
 #include "support/Headless.h"
 #include "support/OptionsFiles.h"
 #include "support/StorageFaults.h"

@@ -51,27 +51,3 @@ void RemoveOptionsFiles()
         std::filesystem::remove_all(UserStorageFolder() / name, ignored);
     }
 }
-
-CapturedLog::CapturedLog()
-{
-    SDL_GetLogOutputFunction(&previous_, &previousData_);
-    SDL_SetLogOutputFunction(
-        [](void* self, int, SDL_LogPriority, const char* message) {
-            static_cast<CapturedLog*>(self)->lines.emplace_back(message);
-        },
-        this);
-}
-
-CapturedLog::~CapturedLog()
-{
-    SDL_SetLogOutputFunction(previous_, previousData_);
-}
-
-int CapturedLog::Count(const std::string& text) const
-{
-    int count = 0;
-    for (const std::string& line : lines) {
-        count += line.find(text) != std::string::npos ? 1 : 0;
-    }
-    return count;
-}

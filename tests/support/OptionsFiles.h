@@ -1,7 +1,5 @@
 #pragma once
-// Config.ini as the game writes it, and the SDL log lines of a scope, for the options tests.
-#include <SDL3/SDL.h>
-
+// Config.ini as the game writes it, for the options tests.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,21 +17,3 @@ void PlantStoredFile(const std::string& name, const std::string& bytes);
 std::string StoredFile(const std::string& name);
 // Config.ini and every file written beside it while it is stored.
 void RemoveOptionsFiles();
-
-// Collects the SDL log lines written while it lives.
-class CapturedLog {
-public:
-    CapturedLog();
-    ~CapturedLog();
-    CapturedLog(const CapturedLog&) = delete;
-    CapturedLog& operator=(const CapturedLog&) = delete;
-
-    // Lines that contain the text.
-    int Count(const std::string& text) const;
-
-    std::vector<std::string> lines;
-
-private:
-    SDL_LogOutputFunction previous_ = nullptr;
-    void* previousData_ = nullptr;
-};
