@@ -18,6 +18,7 @@
 #include "persist/OptionsFile.h"
 #include "persist/SaveState.h"
 #include "persist/Storage.h"
+#include "support/CapturedLog.h"
 #include "support/Headless.h"
 #include "support/OptionsFiles.h"
 #include "support/StorageFaults.h"
