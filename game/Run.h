@@ -31,10 +31,21 @@ constexpr ExplosionKind EnemyShotHitsPlayerExplosion = {0.22f, 12.0f, MakePacked
 constexpr ExplosionKind PlayerHitsObstacleExplosion = {0.4f, 20.0f, MakePackedColor(230, 190, 120, 220)};
 
 constexpr ExplosionKind ExplosionKinds[] = {
-    PlayerHitExplosion,          RespawnExplosion,           LastStockFirstExplosion,   LastStockSecondExplosion,
-    FirstAidKitExplosion,        BombEnemyExplosion,         BombObstacleExplosion,     BombShockWaveExplosion,
-    ShotHitsObstacleExplosion,   ObstacleDestroyedExplosion, ShotHitsEnemyExplosion,    EnemyDestroyedExplosion,
-    EnemyRamExplosion,           EnemyShotHitsPlayerExplosion, PlayerHitsObstacleExplosion,
+    PlayerHitExplosion,
+    RespawnExplosion,
+    LastStockFirstExplosion,
+    LastStockSecondExplosion,
+    FirstAidKitExplosion,
+    BombEnemyExplosion,
+    BombObstacleExplosion,
+    BombShockWaveExplosion,
+    ShotHitsObstacleExplosion,
+    ObstacleDestroyedExplosion,
+    ShotHitsEnemyExplosion,
+    EnemyDestroyedExplosion,
+    EnemyRamExplosion,
+    EnemyShotHitsPlayerExplosion,
+    PlayerHitsObstacleExplosion,
 };
 
 // The longest life of any explosion the game adds, in seconds.

@@ -9,9 +9,9 @@
 #include "app/DisplaySettings.h"
 #include "app/Game.h"
 #include "app/LogicalCanvas.h"
+#include "ini/IniWriter.h"
 #include "persist/IniValues.h"
 #include "persist/Localization.h"
-#include "ini/IniWriter.h"
 #include "persist/Storage.h"
 #include "persist/StoredFile.h"
 

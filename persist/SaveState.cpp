@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "gfx/PackedColor.h"
 #include "game/Road.h"
 #include "game/Run.h"
 #include "game/Spawning.h"
+#include "gfx/PackedColor.h"
 #include "persist/LocalFiles.h"
 #include "persist/RunRanges.h"
 #include "persist/SaveFiles.h"
@@ -184,13 +184,22 @@ void WriteKey(SaveStreamWriter& writer, std::string_view key, SaveTokenType type
     EncodeToken(writer, token);
 }
 
-void WriteMember(SaveStreamWriter& writer, std::string_view key, int64_t value) { WriteKey(writer, key, TokenInt64, value); }
-void WriteMember(SaveStreamWriter& writer, std::string_view key, int32_t value) { WriteKey(writer, key, TokenInt32, value); }
+void WriteMember(SaveStreamWriter& writer, std::string_view key, int64_t value)
+{
+    WriteKey(writer, key, TokenInt64, value);
+}
+void WriteMember(SaveStreamWriter& writer, std::string_view key, int32_t value)
+{
+    WriteKey(writer, key, TokenInt32, value);
+}
 void WriteMember(SaveStreamWriter& writer, std::string_view key, float value)
 {
     WriteKey(writer, key, TokenDouble, double(value));
 }
-void WriteMember(SaveStreamWriter& writer, std::string_view key, bool value) { WriteKey(writer, key, TokenBool, value); }
+void WriteMember(SaveStreamWriter& writer, std::string_view key, bool value)
+{
+    WriteKey(writer, key, TokenBool, value);
+}
 
 // A colour object with the members R, G, B, A; the caller writes its key first.
 void WriteColor(SaveStreamWriter& writer, PackedColor color)
@@ -371,14 +380,15 @@ void ApplyRunState(Game& game, RunState& run)
     game.GameTime = AtLeastZero(run.GameTime);
     game.RoadScroll = AtLeastZero(run.RoadScroll);
     // Play eases the speed toward its stage's, so it never goes past the fastest stage.
-    game.CurrentScrollSpeed = std::clamp(run.CurrentScrollSpeed, MinScrollSpeed,
-                                         *std::max_element(std::begin(StageScrollSpeeds), std::end(StageScrollSpeeds)));
+    const float fastest = *std::max_element(std::begin(StageScrollSpeeds), std::end(StageScrollSpeeds));
+    game.CurrentScrollSpeed = std::clamp(run.CurrentScrollSpeed, MinScrollSpeed, fastest);
     game.StageTransition = std::clamp(run.StageTransition, 0.0f, 1.0f);
     game.SpawnTimer = TimerUpTo(run.SpawnTimer, LongestEnemySpawnSeconds());
     game.ObstacleSpawnTimer = TimerUpTo(run.ObstacleSpawnTimer, LongestObstacleSpawnSeconds());
     game.ItemSpawnTimer = TimerUpTo(run.ItemSpawnTimer, LongestItemSpawnSeconds());
     game.ReadyBanner = TimerUpTo(run.ReadyBanner, ReadyBannerSeconds);
-    game.InvulnerabilityTimer = TimerUpTo(run.InvulnerabilityTimer, std::max(HitImmunitySeconds, RespawnImmunitySeconds));
+    game.InvulnerabilityTimer =
+        TimerUpTo(run.InvulnerabilityTimer, std::max(HitImmunitySeconds, RespawnImmunitySeconds));
     game.LaneMoveCooldown = TimerUpTo(run.LaneMoveCooldown, LaneMoveCooldownSeconds);
     game.AmmoRegenPause = TimerUpTo(run.AmmoRegenPause, AmmoRegenPauseSeconds);
     game.AmmoMeter = std::clamp(run.AmmoMeter, 0.0f, AmmoMax);

@@ -342,7 +342,8 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadCase{"TooShortToLoad", "[A]", false, StorageFault::ReadFails,
                    "Config.ini could not be read (it does not load as an INI file)", Copied},
         UnreadCase{"LargerThanAnyOptionsFile", "[Audio]\r\n" + std::string(IniFileMaxBytes, ';'), false,
-                   StorageFault::ReadFails, "Config.ini is refused (it is 1048585 bytes, more than the 1048576 bytes read)",
+                   StorageFault::ReadFails,
+                   "Config.ini is refused (it is 1048585 bytes, more than the 1048576 bytes read)",
                    "The refused Config.ini was kept as Config.ini.bak by renaming it"}),
     CaseName<UnreadCase>);
 

@@ -82,8 +82,8 @@ void FillRun(Game& game)
         Pickup p{0.0f, 90.5f + f, 95.0f, 11.0f, 1 + i, ItemInvincibility + i};
         p.X = LaneCenterX(p.Lane);
         game.Items.push_back(p);
-        game.Explosions.push_back(
-            Explosion{300.5f + f, 400.5f + f, 0.1f * f, 0.25f + 0.25f * f, 33.0f + f, MakePackedColor(1, 2, uint8_t(3 + i), 4)});
+        game.Explosions.push_back(Explosion{300.5f + f, 400.5f + f, 0.1f * f, 0.25f + 0.25f * f, 33.0f + f,
+                                            MakePackedColor(1, 2, uint8_t(3 + i), 4)});
     }
 }
 
@@ -270,6 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
                         + Key("RunState", I32(3)) + Key("HighScore", I64(70)) + End,
                     70, false},
         RunFileCase{"HighScoreAsDoubleIsNotTaken", Obj + Key("HighScore", Dbl(70.0)) + End, 0, false},
+        RunFileCase{"HasRunStateAsInfinityIsMissing",
+                    Obj + Key("HighScore", I64(70)) + Key("HasRunState", Dbl(std::numeric_limits<double>::infinity()))
+                        + Key("RunState", Obj + ScoreOnly + End) + End,
+                    70, false},
         RunFileCase{"NegativeHighScoreIsZero", SaveFile(-70, true, ScoreOnly), 0, true},
         RunFileCase{"UnknownKeysAndKinds",
                     Obj + Key("Other", Obj + Key("HighScore", I64(9)) + End) + I32(5) + I32(6)
@@ -399,6 +403,73 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(g.Bullets[0].Y, 3.0f);
                       EXPECT_EQ(g.Bullets[0].Radius, 2.0f);
                       EXPECT_TRUE(g.Enemies.empty());
+                  }},
+        ClampCase{"EnemyCountsAndTimersUpToWhatPlayGives",
+                  ListOf("Enemies", Key("Hp", I32(7)) + Key("Score", I32(5000)) + Key("HitFlash", Dbl(9))
+                                        + Key("AiTimer", Dbl(9)) + Key("FireCooldown", Dbl(9)))
+                      + ListOf("EnemyBullets", Key("Damage", I32(-50))),
+                  [](const Game& g) {
+                      ASSERT_EQ(g.Enemies.size(), 1u);
+                      const Enemy& e = g.Enemies[0];
+                      EXPECT_EQ(e.Hp, 2) << "no enemy has more hits than a heavy one";
+                      EXPECT_EQ(e.Score, 400);
+                      EXPECT_FLOAT_EQ(e.HitFlash, 0.12f);
+                      EXPECT_FLOAT_EQ(e.AiTimer, 0.6f);
+                      EXPECT_FLOAT_EQ(e.FireCooldown, 1.73f);
+                      ASSERT_EQ(g.EnemyBullets.size(), 1u);
+                      EXPECT_EQ(g.EnemyBullets[0].Damage, 10);
+                  }},
+        ClampCase{"CountsAndTimersOfObstaclesAndExplosions",
+                  ListOf("Obstacles", Key("Hp", I32(0)) + Key("Score", I32(9999)) + Key("HitFlash", Dbl(-1)))
+                      + ListOf("Explosions", Key("Age", Dbl(5)) + Key("Life", Dbl(9))),
+                  [](const Game& g) {
+                      ASSERT_EQ(g.Obstacles.size(), 1u);
+                      EXPECT_EQ(g.Obstacles[0].Hp, 1) << "a living obstacle has a hit left";
+                      EXPECT_EQ(g.Obstacles[0].Score, 180);
+                      EXPECT_EQ(g.Obstacles[0].HitFlash, 0.0f);
+                      ASSERT_EQ(g.Explosions.size(), 1u);
+                      EXPECT_FLOAT_EQ(g.Explosions[0].Life, 0.85f) << "the longest explosion";
+                      EXPECT_FLOAT_EQ(g.Explosions[0].Age, 0.85f);
+                  }},
+        ClampCase{"PlayerUpToFullHealthAndItsCooldown",
+                  PlayerWith(Key("MaxHp", I32(500)) + Key("Hp", I32(400)) + Key("FireCooldown", Dbl(3))),
+                  [](const Game& g) {
+                      EXPECT_EQ(g.Player.MaxHp, 100);
+                      EXPECT_EQ(g.Player.Hp, 100);
+                      EXPECT_FLOAT_EQ(g.Player.FireCooldown, 0.1f);
+                  }},
+        ClampCase{"RunTimersUpToTheLongestPlaySets",
+                  Key("SpawnTimer", Dbl(99)) + Key("ObstacleSpawnTimer", Dbl(99)) + Key("ItemSpawnTimer", Dbl(99))
+                      + Key("ReadyBanner", Dbl(9)) + Key("InvulnerabilityTimer", Dbl(9))
+                      + Key("LaneMoveCooldown", Dbl(9)) + Key("AmmoRegenPause", Dbl(9)) + Key("SpecialTimer", Dbl(9))
+                      + Key("InvincibilityPowerTimer", Dbl(99)) + Key("DualWeaponPowerTimer", Dbl(99))
+                      + Key("CurrentScrollSpeed", Dbl(1e6)),
+                  [](const Game& g) {
+                      EXPECT_FLOAT_EQ(g.SpawnTimer, 1.2f);
+                      EXPECT_FLOAT_EQ(g.ObstacleSpawnTimer, 1.35f * 3.04f);
+                      EXPECT_FLOAT_EQ(g.ItemSpawnTimer, 14.0f);
+                      EXPECT_FLOAT_EQ(g.ReadyBanner, 2.0f);
+                      EXPECT_FLOAT_EQ(g.InvulnerabilityTimer, 2.0f);
+                      EXPECT_FLOAT_EQ(g.LaneMoveCooldown, 0.09f);
+                      EXPECT_FLOAT_EQ(g.AmmoRegenPause, 0.24f);
+                      EXPECT_FLOAT_EQ(g.SpecialTimer, 0.65f);
+                      EXPECT_FLOAT_EQ(g.InvincibilityPowerTimer, 6.0f);
+                      EXPECT_FLOAT_EQ(g.DualWeaponPowerTimer, 8.0f);
+                      EXPECT_FLOAT_EQ(g.CurrentScrollSpeed, 166.0f) << "the fastest stage";
+                  }},
+        ClampCase{"InfinityInIntegerAndBooleanFieldsIsMissing",
+                  Key("Stage", Dbl(std::numeric_limits<double>::infinity()))
+                      + Key("Bombs", Dbl(-std::numeric_limits<double>::infinity()))
+                      + Key("PlayerLane", Dbl(std::numeric_limits<double>::infinity()))
+                      + Key("SpecialActive", Dbl(std::numeric_limits<double>::infinity()))
+                      + ListOf("Enemies", Key("Hp", Dbl(-std::numeric_limits<double>::infinity()))),
+                  [](const Game& g) {
+                      EXPECT_EQ(g.Stage, 1);
+                      EXPECT_EQ(g.Bombs, 3);
+                      EXPECT_EQ(g.PlayerLane, 4);
+                      EXPECT_FALSE(g.SpecialActive);
+                      ASSERT_EQ(g.Enemies.size(), 1u);
+                      EXPECT_EQ(g.Enemies[0].Hp, 1);
                   }},
         ClampCase{"LanesOfRecordsAreSnapped", ListOf("Enemies", Key("Lane", I32(40)) + Key("X", Dbl(-3))),
                   [](const Game& g) {
