@@ -1,5 +1,7 @@
 // Any bytes as SaveState.bin: the token walk ends, the loader leaves a game within the ranges play
-// expects, and whatever was loaded is written and read back the same, through the real storage.
+// expects, a file that cannot be read whole is kept as SaveState.bin.bak with its high score before
+// it is replaced, and whatever was loaded is written and read back the same, through the real
+// storage.
 #include <SDL3/SDL.h>
 
 #include <cmath>
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,20 +112,31 @@ void RequireSane(const Game& game)
     RequireList(game.Explosions);
     for (const Enemy& e : game.Enemies) {
         Require(e.Lane >= 0 && e.Lane < LaneCount && std::isfinite(e.Y) && std::isfinite(e.Speed));
+        Require(e.Hp >= 1 && e.Hp <= 2 && e.AiTimer >= 0.0f && e.FireCooldown >= 0.0f && e.HitFlash >= 0.0f);
+    }
+    for (const EnemyBullet& b : game.EnemyBullets) {
+        Require(b.Damage >= 0);
     }
     for (const Obstacle& o : game.Obstacles) {
-        Require(o.Type >= 0 && o.Type <= 2 && o.Lane >= 0 && o.Lane < LaneCount);
+        Require(o.Type >= 0 && o.Type <= 2 && o.Lane >= 0 && o.Lane < LaneCount && o.Hp >= 1);
     }
     for (const Pickup& i : game.Items) {
         Require(i.Type >= 0 && i.Type <= 3 && i.Lane >= 0 && i.Lane < LaneCount);
     }
     for (const Explosion& x : game.Explosions) {
-        Require(std::isfinite(x.X) && std::isfinite(x.Life));
+        Require(std::isfinite(x.X) && x.Life >= 0.0f && x.Age >= 0.0f && x.Age <= x.Life);
     }
 }
 
 std::string StoredPath;
+std::string BackupPath;
 std::filesystem::path FuzzHome;
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 } // namespace
 
@@ -141,6 +155,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
     StoredPath = PrefFilePath(SaveFileName);
+    BackupPath = StoredPath + ".bak";
     // Damaged files are the rule here; their log lines would bury the fuzzer's own.
     SDL_SetLogOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
     Require(!StoredPath.empty());
@@ -165,19 +180,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (hash % 8 != 0) {
         return 0;
     }
+    const std::string input(reinterpret_cast<const char*>(data), size);
     {
         std::ofstream stored(StoredPath, std::ios::binary | std::ios::trunc);
-        stored.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+        stored << input;
     }
+    std::filesystem::remove(BackupPath);
     Game game;
     const bool loaded = LoadSaveState(game);
     RequireSane(game);
     Require(loaded || game.HighScore == 0);
     Require(game.HighScore == decoded.HighScore || size == 0);
+    const bool unreadable = game.saveKeepBackup;
+    Require(unreadable == (size > 0 && read != SaveStreamRead::Complete));
+
+    // An unreadable file is kept whole before the write replaces it, and its high score stays.
+    game.HighScore = 0;
+    Require(WriteSaveState(game));
+    Require(!game.saveKeepBackup);
+    Require(unreadable ? ReadAll(BackupPath) == input : !std::filesystem::exists(BackupPath));
+    Require(game.HighScore == decoded.HighScore || !unreadable);
 
     // What was loaded comes back the same after a write.
-    game.saveKeepBackup = false;
-    Require(WriteSaveState(game));
     Game again;
     Require(LoadSaveState(again));
     Require(!again.saveKeepBackup && again.HighScore == game.HighScore && again.HasRunState == game.HasRunState);

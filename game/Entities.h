@@ -5,12 +5,14 @@
 
 // The run's records. Field order is also the key order of the save file.
 
+constexpr int32_t PlayerMaxHp = 100; // full health, at run start and after every respawn
+
 struct PlayerState {
     float X = 640.0f; // centre of lane 4 at the start-up width of 1280
     float Y = 670.0f;
     float Radius = 12.0f;
-    int32_t Hp = 100;
-    int32_t MaxHp = 100;
+    int32_t Hp = PlayerMaxHp;
+    int32_t MaxHp = PlayerMaxHp;
     int32_t Stocks = 2;
     float FireCooldown = 0.0f;
 };

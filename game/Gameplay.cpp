@@ -8,6 +8,7 @@
 
 #include "app/Game.h"
 #include "audio/SfxQueue.h"
+#include "game/EntityKinds.h"
 #include "game/Random.h"
 #include "game/Road.h"
 #include "game/Run.h"
@@ -19,15 +20,11 @@ namespace {
 constexpr float ScrollEaseRate = 5.5f;
 constexpr float BaseScrollSpeed = 120.0f;
 constexpr float StageTransitionPixels = 720.0f;
-constexpr float LaneMoveCooldownSeconds = 0.09f;
 constexpr float PlayerShotCost = 3.0f;
 constexpr float DualShotCost = 4.5f;
 constexpr float PlayerShotSpeed = 430.0f;
 constexpr float PlayerShotRadius = 2.0f;
 constexpr float PlayerShotLeaveY = -20.0f;
-constexpr float PlayerFireCooldownSeconds = 0.1f;
-constexpr float AmmoRegenPauseSeconds = 0.24f;
-constexpr float AmmoMax = 100.0f;
 constexpr float AmmoRegenPerSecond = 26.0f;
 constexpr int32_t BombBonusBase = 25;
 constexpr float DropChance = 0.08f;
@@ -37,12 +34,9 @@ constexpr float EnemyShotLeaveY = 740.0f;
 constexpr float ObstacleLeaveY = 748.0f;
 constexpr float ItemLeaveY = 744.0f;
 constexpr int32_t FullStockPointsBase = 300;
-constexpr float InvincibilityPowerSeconds = 6.0f;
-constexpr float DualWeaponPowerSeconds = 8.0f;
 constexpr float EnemyFireMinY = 14.0f;
 constexpr float EnemyFireMaxY = 650.0f;
 constexpr float EnemyGap = 8.0f;
-constexpr int32_t StocksMax = 5;
 constexpr int32_t StocksPerStages = 5;
 constexpr float SaveEverySeconds = 0.8f;
 
@@ -224,7 +218,7 @@ void DecideEnemyLane(Game& game, const std::vector<EnemySnapshot>& snapshot, siz
         game.Enemies[index].Lane = target;
     }
     Enemy& e = game.Enemies[index];
-    e.AiTimer = RandomUniform(game.rng) * 0.32f + (e.Hp > 1 ? 0.2f : 0.28f);
+    e.AiTimer = RandomUniform(game.rng) * LanePauseSpreadSeconds + EnemyKindOf(e).lanePauseSeconds;
 }
 
 void DriveEnemy(Game& game, const std::vector<EnemySnapshot>& snapshot, size_t index, Scroll scroll, float dt)
@@ -257,14 +251,15 @@ void FireEnemyShots(Game& game, size_t index)
     }
     const float speed = StageValue(game.Stage) * 6.0f + 170.0f;
     const bool heavy = e.Hp > 1;
+    const EnemyKind& kind = heavy ? HeavyEnemy : LightEnemy;
     if (heavy) {
-        game.EnemyBullets.push_back(EnemyBullet{e.X - 4.0f, e.Y + 11.0f, speed, 2.2f, 12});
-        game.EnemyBullets.push_back(EnemyBullet{e.X + 4.0f, e.Y + 11.0f, speed, 2.2f, 12});
+        game.EnemyBullets.push_back(EnemyBullet{e.X - 4.0f, e.Y + 11.0f, speed, kind.shotRadius, kind.shotDamage});
+        game.EnemyBullets.push_back(EnemyBullet{e.X + 4.0f, e.Y + 11.0f, speed, kind.shotRadius, kind.shotDamage});
     } else {
-        game.EnemyBullets.push_back(EnemyBullet{e.X, e.Y + 11.0f, speed, 2.0f, 10});
+        game.EnemyBullets.push_back(EnemyBullet{e.X, e.Y + 11.0f, speed, kind.shotRadius, kind.shotDamage});
     }
     game.Enemies[index].FireCooldown =
-        (RandomUniform(game.rng) * 0.55f + (heavy ? 0.9f : 1.18f)) * StageFireFactor(game);
+        (RandomUniform(game.rng) * VolleyPauseSpreadSeconds + kind.volleyPauseSeconds) * StageFireFactor(game);
 }
 
 void UpdateEnemies(Game& game, Scroll scroll, float dt)

@@ -33,15 +33,15 @@ void StartNewRun(Game& game)
     game.InvulnerabilityTimer = 0.0f;
     game.LaneMoveCooldown = 0.0f;
     game.AmmoRegenPause = 0.0f;
-    game.AmmoMeter = 100.0f;
+    game.AmmoMeter = AmmoMax;
 
     game.optionsReturnState = ScreenMainMenu;
     game.helpReturnState = ScreenMainMenu;
 
     game.Player.Y = PlayerStartY;
     game.Player.Radius = 12.0f;
-    game.Player.Hp = 100;
-    game.Player.MaxHp = 100;
+    game.Player.Hp = PlayerMaxHp;
+    game.Player.MaxHp = PlayerMaxHp;
 
     game.Bombs = 3;
     game.FirstAidKits = 0;

@@ -30,6 +30,33 @@ constexpr ExplosionKind EnemyRamExplosion = {0.35f, 21.0f, MakePackedColor(255, 
 constexpr ExplosionKind EnemyShotHitsPlayerExplosion = {0.22f, 12.0f, MakePackedColor(255, 165, 95, 215)};
 constexpr ExplosionKind PlayerHitsObstacleExplosion = {0.4f, 20.0f, MakePackedColor(230, 190, 120, 220)};
 
+constexpr ExplosionKind ExplosionKinds[] = {
+    PlayerHitExplosion,
+    RespawnExplosion,
+    LastStockFirstExplosion,
+    LastStockSecondExplosion,
+    FirstAidKitExplosion,
+    BombEnemyExplosion,
+    BombObstacleExplosion,
+    BombShockWaveExplosion,
+    ShotHitsObstacleExplosion,
+    ObstacleDestroyedExplosion,
+    ShotHitsEnemyExplosion,
+    EnemyDestroyedExplosion,
+    EnemyRamExplosion,
+    EnemyShotHitsPlayerExplosion,
+    PlayerHitsObstacleExplosion,
+};
+
+// The longest life of any explosion the game adds, in seconds.
+constexpr float LongestExplosionSeconds = [] {
+    float longest = 0.0f;
+    for (const ExplosionKind& kind : ExplosionKinds) {
+        longest = kind.Life > longest ? kind.Life : longest;
+    }
+    return longest;
+}();
+
 constexpr float NewRunObstacleSpawnSeconds = 2.8f;
 constexpr float NewRunItemSpawnSeconds = 6.0f;
 constexpr float ReadyBannerSeconds = 2.0f;
@@ -39,8 +66,15 @@ constexpr float DeathCountdownSeconds = 0.85f;
 constexpr int32_t RespawnLane = 4;
 constexpr float PlayerStartY = 670.0f;
 constexpr int32_t PickupStockMax = 3; // first-aid kits, and bombs, held at once
+constexpr int32_t StocksMax = 5;      // spare lives held at once
+constexpr float AmmoMax = 100.0f;     // a full ammo meter
 constexpr float HitFlashSeconds = 0.12f;   // an obstacle or enemy shows its hit this long
 constexpr float ShockWaveSeconds = 0.65f;  // a bomb's shock wave lasts this long
+constexpr float LaneMoveCooldownSeconds = 0.09f;
+constexpr float PlayerFireCooldownSeconds = 0.1f;
+constexpr float AmmoRegenPauseSeconds = 0.24f; // after a shot, before the ammo refills again
+constexpr float InvincibilityPowerSeconds = 6.0f;
+constexpr float DualWeaponPowerSeconds = 8.0f;
 
 // Whether a first-aid kit or bomb stock of this size takes one more.
 inline bool HasStockRoom(int32_t held) { return held < PickupStockMax; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Game.h"
+#include "game/EntityKinds.h"
 #include "game/Random.h"
 #include "game/Road.h"
 #include "game/Run.h"
@@ -18,32 +19,15 @@ constexpr float NextItemMinSeconds = 9.0f;
 constexpr float NextItemMaxSeconds = 14.0f;
 constexpr float LightEnemyBelow = 0.66f;
 constexpr int32_t LastAllLightStage = 2;
+// Each spawn timer is set to a draw in [min, max] times its stage's interval.
+constexpr float EnemySpawnDrawMin = 0.72f;
+constexpr float EnemySpawnDrawMax = 1.2f;
+constexpr float ObstacleSpawnDrawMin = 0.85f;
+constexpr float ObstacleSpawnDrawMax = 1.35f;
 
-struct EnemyKind {
-    float baseSpeed;
-    float speedPerStage;
-    float radius;
-    int32_t hp;
-    int32_t score;
-    PackedColor color;
-};
-
-constexpr EnemyKind LightEnemy = {130.0f, 6.0f, 8.0f, 1, 200, MakePackedColor(235, 235, 245, 255)};
-constexpr EnemyKind HeavyEnemy = {95.0f, 5.0f, 9.5f, 2, 400, MakePackedColor(90, 230, 120, 255)};
-
-struct ObstacleKind {
-    int32_t type;
-    float width;
-    float height;
-    int32_t hp;
-    int32_t score;
-};
-
-constexpr ObstacleKind ObstacleKinds[] = {
-    {ObstacleBarrier, 54.0f, 14.0f, 4, 180},
-    {ObstacleLog, 34.0f, 18.0f, 2, 120},
-    {ObstacleRock, 26.0f, 24.0f, 3, 150},
-};
+// Spawn intervals, shortening with the stage down to a floor.
+float EnemySpawnInterval(float stage) { return std::max(0.45f, 1.0f - 0.045f * (stage - 1.0f)); }
+float ObstacleSpawnInterval(float stage) { return std::max(1.45f, 3.2f - 0.16f * stage); }
 
 const ObstacleKind& ObstacleKindFor(float u)
 {
@@ -82,7 +66,7 @@ bool IsObstacleSpotFree(const Game& game, float x, float width, float height)
 void SpawnEnemy(Game& game)
 {
     const float stage = StageValue(game.Stage);
-    const float interval = std::max(0.45f, 1.0f - 0.045f * (stage - 1.0f));
+    const float interval = EnemySpawnInterval(stage);
     const float u = RandomUniform(game.rng);
     const bool light = u < LightEnemyBelow || game.Stage <= LastAllLightStage;
     const EnemyKind& kind = light ? LightEnemy : HeavyEnemy;
@@ -93,8 +77,8 @@ void SpawnEnemy(Game& game)
     enemy.Hp = kind.hp;
     enemy.Score = kind.score;
     enemy.Color = kind.color;
-    enemy.AiTimer = RandomUniform(game.rng, 0.18f, 0.42f);
-    enemy.FireCooldown = RandomUniform(game.rng, 0.55f, 1.25f);
+    enemy.AiTimer = RandomUniform(game.rng, SpawnLanePauseMinSeconds, SpawnLanePauseMaxSeconds);
+    enemy.FireCooldown = RandomUniform(game.rng, SpawnVolleyPauseMinSeconds, SpawnVolleyPauseMaxSeconds);
 
     LaneOrder order;
     ShuffledLaneOrder(order, game.rng);
@@ -108,13 +92,13 @@ void SpawnEnemy(Game& game)
             break;
         }
     }
-    game.SpawnTimer = RandomUniform(game.rng, 0.72f, 1.2f) * interval;
+    game.SpawnTimer = RandomUniform(game.rng, EnemySpawnDrawMin, EnemySpawnDrawMax) * interval;
 }
 
 void SpawnObstacle(Game& game)
 {
     const float stage = StageValue(game.Stage);
-    const float interval = std::max(1.45f, 3.2f - 0.16f * stage);
+    const float interval = ObstacleSpawnInterval(stage);
     const ObstacleKind& kind = ObstacleKindFor(RandomUniform(game.rng));
 
     Obstacle obstacle;
@@ -137,10 +121,19 @@ void SpawnObstacle(Game& game)
             break;
         }
     }
-    game.ObstacleSpawnTimer = RandomUniform(game.rng, 0.85f, 1.35f) * interval;
+    game.ObstacleSpawnTimer = RandomUniform(game.rng, ObstacleSpawnDrawMin, ObstacleSpawnDrawMax) * interval;
 }
 
 } // namespace
+
+float LongestEnemySpawnSeconds() { return EnemySpawnDrawMax * EnemySpawnInterval(StageValue(1)); }
+
+float LongestObstacleSpawnSeconds()
+{
+    return std::max(NewRunObstacleSpawnSeconds, ObstacleSpawnDrawMax * ObstacleSpawnInterval(StageValue(1)));
+}
+
+float LongestItemSpawnSeconds() { return std::max(NewRunItemSpawnSeconds, NextItemMaxSeconds); }
 
 std::array<float, 4> ItemWeights(const Game& game)
 {

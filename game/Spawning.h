@@ -9,6 +9,11 @@ struct Game;
 
 using LaneOrder = std::array<int32_t, LaneCount>;
 
+// The longest wait each spawn timer is ever set to, in scroll-scaled seconds.
+float LongestEnemySpawnSeconds();
+float LongestObstacleSpawnSeconds();
+float LongestItemSpawnSeconds();
+
 // The four pickup weights (kit, bomb, invincibility, dual weapon) for the current run state.
 std::array<float, 4> ItemWeights(const Game& game);
 // The pickup type for the draw r in [0, total of ItemWeights), with the kit/bomb substitution for full stocks.

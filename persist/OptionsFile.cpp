@@ -9,13 +9,15 @@
 #include "app/DisplaySettings.h"
 #include "app/Game.h"
 #include "app/LogicalCanvas.h"
+#include "ini/IniWriter.h"
 #include "persist/IniValues.h"
 #include "persist/Localization.h"
 #include "persist/Storage.h"
+#include "persist/StoredFile.h"
 
 namespace {
 
-constexpr const char* OptionsTemporaryName = ".Config.ini.tmp";
+constexpr StoredFile OptionsStoredFile = {OptionsFileName, ".Config.ini.tmp", IniFileMaxBytes};
 
 constexpr const char* KeyboardKeys[BindingSlotCount] = {"MoveLeft", "MoveRight", "Fire", "Bomb", "Heal"};
 constexpr const char* ControllerKeys[BindingSlotCount] = {"Fire", "Bomb", "Heal", "Confirm", "Back"};
@@ -28,13 +30,6 @@ const char* AspectModeName(uint32_t aspectMode)
 const char* Switch(bool on)
 {
     return on ? "1" : "0";
-}
-
-// The file stays where it is; the write that replaces it first copies it aside.
-void KeepUnreadFile(Game& game, const char* why)
-{
-    game.optionsKeepBackup = true;
-    SDL_Log("%s %s; it is kept as %s.bak before it is replaced", OptionsFileName, why, OptionsFileName);
 }
 
 void ReadControlsDevice(Game& game, const qorINI::qorINIStream& document)
@@ -179,23 +174,13 @@ int32_t ReadJoystickBinding(const qorINI::qorINIStream& document, const std::str
 
 bool LoadOptions(Game& game)
 {
-    const std::string temporary = PrefFilePath(OptionsTemporaryName);
-    if (temporary.empty()) {
-        return false;
-    }
-    const StorageRead read = CopyUserStorageFileToLocal(OptionsFileName, temporary, IniFileMaxBytes);
-    if (read != StorageRead::Copied) {
-        SDL_RemovePath(temporary.c_str());
-        if (read == StorageRead::Failed) {
-            KeepUnreadFile(game, "could not be read from storage");
-        }
-        return false;
+    std::string bytes;
+    if (ReadStoredFile(OptionsStoredFile, bytes, game.optionsKeepBackup) != StorageRead::Copied) {
+        return false; // absent, or kept until it can be copied aside
     }
     qorINI::qorINIStream document;
-    const bool loaded = LoadLocalIniFile(temporary, document, IniFileMaxBytes);
-    SDL_RemovePath(temporary.c_str());
-    if (!loaded) {
-        KeepUnreadFile(game, "could not be loaded");
+    if (!LoadIniFromBytes(bytes, document)) {
+        KeepUnusableStoredFile(OptionsStoredFile, "it does not load as an INI file", game.optionsKeepBackup);
         return false;
     }
     ReadControlsDevice(game, document);
@@ -209,26 +194,17 @@ bool LoadOptions(Game& game)
 
 bool SaveOptions(Game& game)
 {
-    const std::string temporary = PrefFilePath(OptionsTemporaryName);
-    if (temporary.empty()) {
-        return false;
-    }
-    bool ok = false;
+    std::string bytes;
     try {
-        ok = OptionsDocument(game).Save(temporary, false, qorINI::Utf8);
+        bytes = qorINI::SaveToMemory(OptionsDocument(game), false, qorINI::Utf8);
     } catch (const std::exception& error) {
         // Only the language text can hold bytes that are not UTF-8.
         SDL_Log("Writing %s failed: %s", OptionsFileName, error.what());
+        return false;
     }
-    if (ok) {
-        ok = CopyLocalFileToUserStorage(OptionsFileName, temporary, game.optionsKeepBackup);
-        if (ok && game.optionsKeepBackup) {
-            SDL_Log("The unreadable %s was kept as %s.bak", OptionsFileName, OptionsFileName);
-            game.optionsKeepBackup = false;
-        }
-    }
-    SDL_RemovePath(temporary.c_str());
-    return ok;
+    std::string previous;
+    return KeepStoredFileBackup(OptionsStoredFile, game.optionsKeepBackup, previous)
+        && WriteStoredFile(OptionsStoredFile, bytes);
 }
 
 void SaveOptionsIfDirty(Game& game)

@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <limits>
 
-#include "ini/IniFile.h"
+#include "persist/LocalFiles.h"
 
 bool ReadFileBytes(SaveStreamReader& reader, const std::string& path)
 {
-    std::FILE* file = qorINI::OpenIniFile(path, "rb");
+    std::string why;
+    std::FILE* file = OpenLocalFile(path, LocalOpen::ReadOwn, why);
     if (!file) {
         std::fprintf(stderr, "Unable to read file: %s!\n", path.c_str());
         return false;
@@ -50,7 +51,8 @@ bool ReadFileBytes(SaveStreamReader& reader, const std::string& path)
 
 bool OpenFileForWrite(SaveStreamWriter& writer, const std::string& path)
 {
-    std::FILE* file = qorINI::OpenIniFile(path, "wb");
+    std::string why;
+    std::FILE* file = OpenLocalFile(path, LocalOpen::WriteOwn, why);
     if (!file) {
         std::fprintf(stderr, "Unable to write file: %s\n", path.c_str());
         return false;

@@ -1,5 +1,6 @@
 #pragma once
-// The save file's two local file helpers; paths are UTF-8.
+// The save file's two local file helpers; paths are UTF-8. Only regular files are opened, never
+// through a symbolic link.
 #include <string>
 
 #include "persist/SaveTokens.h"

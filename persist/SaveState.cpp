@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -12,19 +13,20 @@
 #include "app/Game.h"
 #include "game/Road.h"
 #include "game/Run.h"
+#include "game/Spawning.h"
+#include "gfx/PackedColor.h"
+#include "persist/LocalFiles.h"
+#include "persist/RunRanges.h"
 #include "persist/SaveFiles.h"
 #include "persist/Storage.h"
+#include "persist/StoredFile.h"
 
 namespace {
 
-constexpr const char* SaveTemporaryName = ".SaveState.bin.tmp";
+constexpr StoredFile SaveStoredFile = {SaveFileName, ".SaveState.bin.tmp", SaveFileMaxBytes};
 constexpr int32_t SaveFormatVersion = 1;
 constexpr float SaveRetrySeconds = 1.0f;
-
 constexpr float MinScrollSpeed = 10.0f;
-constexpr float AmmoMeterMax = 100.0f;
-constexpr int32_t StocksMax = 5;
-constexpr float CanvasHeight = 720.0f;
 
 // The run as a file gives it, before it is applied: starts from what a missing key leaves.
 struct RunState {
@@ -44,7 +46,7 @@ struct RunState {
     float InvulnerabilityTimer = 0.0f;
     float LaneMoveCooldown = 0.0f;
     float AmmoRegenPause = 0.0f;
-    float AmmoMeter = AmmoMeterMax;
+    float AmmoMeter = AmmoMax;
     int32_t Bombs = PickupStockMax;
     int32_t FirstAidKits = 0;
     int32_t PlayerLane = RespawnLane;
@@ -170,10 +172,46 @@ void ForEachField(Record& r, Visit&& visit)
 
 // ---- Writing
 
-void WriteMember(SaveStreamWriter& writer, std::string_view key, int64_t value) { WriteKeyInt64(writer, key, value); }
-void WriteMember(SaveStreamWriter& writer, std::string_view key, int32_t value) { WriteKeyInt32(writer, key, value); }
-void WriteMember(SaveStreamWriter& writer, std::string_view key, float value) { WriteKeyFloat(writer, key, value); }
-void WriteMember(SaveStreamWriter& writer, std::string_view key, bool value) { WriteKeyBool(writer, key, value); }
+// Member writers: the key, then one value token; a float goes as the TokenDouble of its widened
+// value.
+template <class Value>
+void WriteKey(SaveStreamWriter& writer, std::string_view key, SaveTokenType type, Value value)
+{
+    WriteString(writer, key);
+    SaveValue token;
+    token.type = type;
+    token.value = value;
+    EncodeToken(writer, token);
+}
+
+void WriteMember(SaveStreamWriter& writer, std::string_view key, int64_t value)
+{
+    WriteKey(writer, key, TokenInt64, value);
+}
+void WriteMember(SaveStreamWriter& writer, std::string_view key, int32_t value)
+{
+    WriteKey(writer, key, TokenInt32, value);
+}
+void WriteMember(SaveStreamWriter& writer, std::string_view key, float value)
+{
+    WriteKey(writer, key, TokenDouble, double(value));
+}
+void WriteMember(SaveStreamWriter& writer, std::string_view key, bool value)
+{
+    WriteKey(writer, key, TokenBool, value);
+}
+
+// A colour object with the members R, G, B, A; the caller writes its key first.
+void WriteColor(SaveStreamWriter& writer, PackedColor color)
+{
+    WriteBeginObject(writer);
+    WriteMember(writer, "R", int32_t(PackedRed(color)));
+    WriteMember(writer, "G", int32_t(PackedGreen(color)));
+    WriteMember(writer, "B", int32_t(PackedBlue(color)));
+    WriteMember(writer, "A", int32_t(PackedAlpha(color)));
+    WriteEnd(writer);
+}
+
 void WriteMember(SaveStreamWriter& writer, std::string_view key, PackedColor value)
 {
     WriteString(writer, key);
@@ -191,9 +229,9 @@ void WriteRecord(SaveStreamWriter& writer, const Record& record)
 void WriteSaveStream(SaveStreamWriter& writer, const Game& game)
 {
     WriteBeginObject(writer);
-    WriteKeyInt32(writer, "FormatVersion", SaveFormatVersion);
-    WriteKeyInt64(writer, "HighScore", std::max<int64_t>(game.HighScore, 0));
-    WriteKeyBool(writer, "HasRunState", game.HasRunState);
+    WriteMember(writer, "FormatVersion", SaveFormatVersion);
+    WriteMember(writer, "HighScore", std::max<int64_t>(game.HighScore, 0));
+    WriteMember(writer, "HasRunState", game.HasRunState);
     WriteString(writer, "RunState");
     WriteBeginObject(writer);
     if (game.HasRunState) {
@@ -215,6 +253,36 @@ void WriteSaveStream(SaveStreamWriter& writer, const Game& game)
 
 // ---- Reading
 
+bool IsKey(const SaveValue& key, std::string_view name)
+{
+    const std::string* text = std::get_if<std::string>(&key.value);
+    return key.type == TokenString && text && *text == name;
+}
+
+// Reads a colour object (value is its begin token) into color; channels it lacks keep their value.
+void ReadColor(SaveStreamReader& reader, const SaveValue& value, PackedColor& color)
+{
+    if (value.type != TokenBeginObject) {
+        return;
+    }
+    uint8_t channels[4] = {PackedRed(color), PackedGreen(color), PackedBlue(color), PackedAlpha(color)};
+    static constexpr std::string_view Names[4] = {"R", "G", "B", "A"};
+    SaveValue key;
+    SaveValue member;
+    while (ReadNextMember(reader, value.depth, key, member)) {
+        int32_t number = 0;
+        if (key.type != TokenString || !ReadInt32(member, number)) {
+            continue;
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (IsKey(key, Names[i])) {
+                channels[i] = uint8_t(std::clamp(number, 0, 255));
+            }
+        }
+    }
+    color = MakePackedColor(channels[0], channels[1], channels[2], channels[3]);
+}
+
 void ReadMember(SaveStreamReader&, const SaveValue& value, int64_t& field) { ReadInt64(value, field); }
 void ReadMember(SaveStreamReader&, const SaveValue& value, int32_t& field) { ReadInt32(value, field); }
 void ReadMember(SaveStreamReader&, const SaveValue& value, float& field) { ReadFloat(value, field); }
@@ -222,12 +290,6 @@ void ReadMember(SaveStreamReader&, const SaveValue& value, bool& field) { ReadBo
 void ReadMember(SaveStreamReader& reader, const SaveValue& value, PackedColor& field)
 {
     ReadColor(reader, value, field);
-}
-
-bool IsKey(const SaveValue& key, std::string_view name)
-{
-    const std::string* text = std::get_if<std::string>(&key.value);
-    return key.type == TokenString && text && *text == name;
 }
 
 // Reads the members of an object (value is its begin token) into the record's fields by key.
@@ -247,13 +309,14 @@ void ReadRecord(SaveStreamReader& reader, const SaveValue& object, Record& recor
     }
 }
 
-// What a record read from a list must satisfy beyond its fields.
+// A record read from a list, held to what play gives such a record; a player's shot needs nothing.
 template <class Record>
-void FinishElement(Record&)
+void FinishElement(Record& record)
 {
+    if constexpr (!std::is_same_v<Record, PlayerBullet>) {
+        KeepInPlayRange(record);
+    }
 }
-void FinishElement(Obstacle& o) { o.Type = std::clamp(o.Type, int32_t(ObstacleBarrier), int32_t(ObstacleRock)); }
-void FinishElement(Pickup& p) { p.Type = std::clamp(p.Type, int32_t(ItemFirstAidKit), int32_t(ItemDualWeapon)); }
 
 // Reads an array (value is its begin token) of records into a new list that replaces list.
 template <class Record>
@@ -305,7 +368,8 @@ void ReadRunState(SaveStreamReader& reader, const SaveValue& object, RunState& r
 float AtLeastZero(float v) { return std::max(v, 0.0f); }
 int32_t FlowDirection(int32_t v) { return v < 0 ? -1 : 1; }
 
-// Puts a run read from a file into the game, within the ranges play expects, on the title menu.
+// Puts a run read from a file into the game, within the ranges play itself produces, on the title
+// menu.
 void ApplyRunState(Game& game, RunState& run)
 {
     game.Score = std::max<int64_t>(run.Score, 0);
@@ -315,31 +379,30 @@ void ApplyRunState(Game& game, RunState& run)
     game.PreviousWaterFlowDirection = FlowDirection(run.PreviousWaterFlowDirection);
     game.GameTime = AtLeastZero(run.GameTime);
     game.RoadScroll = AtLeastZero(run.RoadScroll);
-    game.CurrentScrollSpeed = std::max(run.CurrentScrollSpeed, MinScrollSpeed);
+    // Play eases the speed toward its stage's, so it never goes past the fastest stage.
+    const float fastest = *std::max_element(std::begin(StageScrollSpeeds), std::end(StageScrollSpeeds));
+    game.CurrentScrollSpeed = std::clamp(run.CurrentScrollSpeed, MinScrollSpeed, fastest);
     game.StageTransition = std::clamp(run.StageTransition, 0.0f, 1.0f);
-    game.SpawnTimer = AtLeastZero(run.SpawnTimer);
-    game.ObstacleSpawnTimer = AtLeastZero(run.ObstacleSpawnTimer);
-    game.ItemSpawnTimer = AtLeastZero(run.ItemSpawnTimer);
-    game.ReadyBanner = AtLeastZero(run.ReadyBanner);
-    game.InvulnerabilityTimer = AtLeastZero(run.InvulnerabilityTimer);
-    game.LaneMoveCooldown = AtLeastZero(run.LaneMoveCooldown);
-    game.AmmoRegenPause = AtLeastZero(run.AmmoRegenPause);
-    game.AmmoMeter = std::clamp(run.AmmoMeter, 0.0f, AmmoMeterMax);
+    game.SpawnTimer = TimerUpTo(run.SpawnTimer, LongestEnemySpawnSeconds());
+    game.ObstacleSpawnTimer = TimerUpTo(run.ObstacleSpawnTimer, LongestObstacleSpawnSeconds());
+    game.ItemSpawnTimer = TimerUpTo(run.ItemSpawnTimer, LongestItemSpawnSeconds());
+    game.ReadyBanner = TimerUpTo(run.ReadyBanner, ReadyBannerSeconds);
+    game.InvulnerabilityTimer =
+        TimerUpTo(run.InvulnerabilityTimer, std::max(HitImmunitySeconds, RespawnImmunitySeconds));
+    game.LaneMoveCooldown = TimerUpTo(run.LaneMoveCooldown, LaneMoveCooldownSeconds);
+    game.AmmoRegenPause = TimerUpTo(run.AmmoRegenPause, AmmoRegenPauseSeconds);
+    game.AmmoMeter = std::clamp(run.AmmoMeter, 0.0f, AmmoMax);
     game.Bombs = std::clamp(run.Bombs, 0, PickupStockMax);
     game.FirstAidKits = std::clamp(run.FirstAidKits, 0, PickupStockMax);
     game.PlayerLane = std::clamp(run.PlayerLane, 0, LaneCount - 1);
     game.SpecialActive = run.SpecialActive;
-    game.SpecialTimer = AtLeastZero(run.SpecialTimer);
-    game.InvincibilityPowerTimer = AtLeastZero(run.InvincibilityPowerTimer);
-    game.DualWeaponPowerTimer = AtLeastZero(run.DualWeaponPowerTimer);
+    game.SpecialTimer = TimerUpTo(run.SpecialTimer, ShockWaveSeconds);
+    game.InvincibilityPowerTimer = TimerUpTo(run.InvincibilityPowerTimer, InvincibilityPowerSeconds);
+    game.DualWeaponPowerTimer = TimerUpTo(run.DualWeaponPowerTimer, DualWeaponPowerSeconds);
 
     PlayerState& player = game.Player;
     player = run.Player;
-    player.MaxHp = player.MaxHp <= 0 ? 1 : player.MaxHp;
-    player.Hp = std::clamp(player.Hp, 0, player.MaxHp);
-    player.Stocks = std::clamp(player.Stocks, 0, StocksMax);
-    player.FireCooldown = AtLeastZero(player.FireCooldown);
-    player.Y = std::clamp(player.Y, 0.0f, CanvasHeight);
+    KeepInPlayRange(player);
     player.X = LaneCenterX(game.PlayerLane);
 
     game.Bullets = std::move(run.Bullets);
@@ -359,120 +422,26 @@ void ApplyRunState(Game& game, RunState& run)
     game.HasRunState = true;
 }
 
-// Copies SaveState.bin out of storage into the reader; when Failed, why says what went wrong.
-StorageRead ReadStoredSave(SaveStreamReader& reader, std::string& why)
+SaveStreamReader ReaderOf(const std::string& bytes)
 {
-    const std::string temporary = PrefFilePath(SaveTemporaryName);
-    if (temporary.empty()) {
-        why = "no preference folder";
-        return StorageRead::Failed;
-    }
-    const StorageRead copy = CopyUserStorageFileToLocal(SaveFileName, temporary, SaveFileMaxBytes);
-    if (copy == StorageRead::Failed) {
-        why = SDL_GetError();
-    }
-    const bool read = copy == StorageRead::Copied && ReadFileBytes(reader, temporary);
-    SDL_RemovePath(temporary.c_str());
-    if (copy == StorageRead::Copied && !read) {
-        why = "its local copy could not be read";
-        return StorageRead::Failed;
-    }
-    return copy;
+    SaveStreamReader reader;
+    reader.data.assign(bytes.begin(), bytes.end());
+    reader.size = uint32_t(bytes.size()); // at most SaveFileMaxBytes
+    return reader;
 }
 
 // Before an unread file is replaced: a high score that can be read from it now (storage that was
 // not ready at start-up, a read that failed once) is not lost with it.
-void KeepStoredHighScore(Game& game)
+void KeepStoredHighScore(Game& game, const std::string& stored)
 {
-    SaveStreamReader reader;
-    std::string why;
-    if (ReadStoredSave(reader, why) != StorageRead::Copied) {
-        return;
+    SaveStreamReader reader = ReaderOf(stored);
+    Game read;
+    if (ReadSaveStateStream(read, reader) != SaveStreamRead::NotAnObject) {
+        game.HighScore = std::max(game.HighScore, read.HighScore);
     }
-    Game stored;
-    if (ReadSaveStateStream(stored, reader) != SaveStreamRead::NotAnObject) {
-        game.HighScore = std::max(game.HighScore, stored.HighScore);
-    }
-}
-
-// The stored file could not be read: the next write keeps it as a backup first.
-void KeepUnreadSave(Game& game, const char* why)
-{
-    game.saveKeepBackup = true;
-    SDL_Log("%s could not be read (%s); it is kept as %s.bak when it is next written", SaveFileName, why,
-            SaveFileName);
 }
 
 } // namespace
-
-void WriteKeyInt32(SaveStreamWriter& writer, std::string_view key, int32_t value)
-{
-    WriteString(writer, key);
-    SaveValue token;
-    token.type = TokenInt32;
-    token.value = value;
-    EncodeToken(writer, token);
-}
-
-void WriteKeyInt64(SaveStreamWriter& writer, std::string_view key, int64_t value)
-{
-    WriteString(writer, key);
-    SaveValue token;
-    token.type = TokenInt64;
-    token.value = value;
-    EncodeToken(writer, token);
-}
-
-void WriteKeyFloat(SaveStreamWriter& writer, std::string_view key, float value)
-{
-    WriteString(writer, key);
-    SaveValue token;
-    token.type = TokenDouble;
-    token.value = double(value);
-    EncodeToken(writer, token);
-}
-
-void WriteKeyBool(SaveStreamWriter& writer, std::string_view key, bool value)
-{
-    WriteString(writer, key);
-    SaveValue token;
-    token.type = TokenBool;
-    token.value = value;
-    EncodeToken(writer, token);
-}
-
-void WriteColor(SaveStreamWriter& writer, PackedColor color)
-{
-    WriteBeginObject(writer);
-    WriteKeyInt32(writer, "R", PackedRed(color));
-    WriteKeyInt32(writer, "G", PackedGreen(color));
-    WriteKeyInt32(writer, "B", PackedBlue(color));
-    WriteKeyInt32(writer, "A", PackedAlpha(color));
-    WriteEnd(writer);
-}
-
-void ReadColor(SaveStreamReader& reader, const SaveValue& value, PackedColor& color)
-{
-    if (value.type != TokenBeginObject) {
-        return;
-    }
-    uint8_t channels[4] = {PackedRed(color), PackedGreen(color), PackedBlue(color), PackedAlpha(color)};
-    static constexpr std::string_view Names[4] = {"R", "G", "B", "A"};
-    SaveValue key;
-    SaveValue member;
-    while (ReadNextMember(reader, value.depth, key, member)) {
-        int32_t number = 0;
-        if (key.type != TokenString || !ReadInt32(member, number)) {
-            continue;
-        }
-        for (int i = 0; i < 4; ++i) {
-            if (IsKey(key, Names[i])) {
-                channels[i] = uint8_t(std::clamp(number, 0, 255));
-            }
-        }
-    }
-    color = MakePackedColor(channels[0], channels[1], channels[2], channels[3]);
-}
 
 SaveStreamRead ReadSaveStateStream(Game& game, SaveStreamReader& reader)
 {
@@ -515,42 +484,44 @@ bool LoadSaveState(Game& game)
     game.savePending = false;
     game.saveDelay = 0.0f;
 
-    SaveStreamReader reader;
-    std::string why;
-    switch (ReadStoredSave(reader, why)) {
-    case StorageRead::Absent:
-        return false;
-    case StorageRead::Failed:
-        KeepUnreadSave(game, why.c_str());
-        return false;
-    case StorageRead::Copied:
-        break;
+    std::string bytes;
+    if (ReadStoredFile(SaveStoredFile, bytes, game.saveKeepBackup) != StorageRead::Copied) {
+        return false; // absent, or kept until it can be copied aside
     }
+    SaveStreamReader reader = ReaderOf(bytes);
     switch (ReadSaveStateStream(game, reader)) {
     case SaveStreamRead::Complete:
         return true;
     case SaveStreamRead::Damaged:
-        KeepUnreadSave(game, "it ends early or is damaged");
+        KeepUnusableStoredFile(SaveStoredFile, "it ends early or is damaged", game.saveKeepBackup);
         return true; // with the high score it held
     case SaveStreamRead::NotAnObject:
         break;
     }
-    KeepUnreadSave(game, "not a save file");
+    KeepUnusableStoredFile(SaveStoredFile, "not a save file", game.saveKeepBackup);
     return false;
 }
 
 bool WriteSaveState(Game& game)
 {
-    const std::string temporary = PrefFilePath(SaveTemporaryName);
+    std::string previous;
+    if (!KeepStoredFileBackup(SaveStoredFile, game.saveKeepBackup, previous)) {
+        return false;
+    }
+    if (!previous.empty()) {
+        KeepStoredHighScore(game, previous);
+    }
+    const std::string temporary = StoredFileTemporary(SaveStoredFile);
     if (temporary.empty()) {
         return false;
     }
-    if (game.saveKeepBackup) {
-        KeepStoredHighScore(game);
-    }
+    // The name is the game's own: whatever is there is not written through.
+    RemoveLocalFile(temporary);
+    std::string meant;
     bool written = false;
     {
         SaveStreamWriter writer;
+        writer.copy = &meant;
         if (OpenFileForWrite(writer, temporary)) {
             try {
                 WriteSaveStream(writer, game);
@@ -560,14 +531,12 @@ bool WriteSaveState(Game& game)
             written = CloseSaveStream(writer);
         }
     }
-    // A short or failed local file never reaches storage.
-    const bool committed = written && CopyLocalFileToUserStorage(SaveFileName, temporary, game.saveKeepBackup);
-    SDL_RemovePath(temporary.c_str());
-    if (committed && game.saveKeepBackup) {
-        game.saveKeepBackup = false;
-        SDL_Log("The unreadable %s was kept as %s.bak", SaveFileName, SaveFileName);
+    if (!written) {
+        RemoveLocalFile(temporary);
+        SDL_Log("%s was not replaced: its local temporary could not be written", SaveFileName);
+        return false;
     }
-    return committed;
+    return CommitStoredFile(SaveStoredFile, temporary, meant);
 }
 
 void FlushSaveState(Game& game, float dt)

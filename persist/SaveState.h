@@ -1,10 +1,7 @@
 #pragma once
 // SaveState.bin: the high score and the suspended run, and the debounced autosave.
 #include <cstddef>
-#include <cstdint>
-#include <string_view>
 
-#include "gfx/PackedColor.h"
 #include "persist/SaveTokens.h"
 
 struct Game;
@@ -14,12 +11,13 @@ inline constexpr const char* SaveFileName = "SaveState.bin";
 inline constexpr size_t SaveListMaxElements = 4096;
 
 // Reads SaveState.bin into the game; false when no save file was read. A file that exists but
-// cannot be read whole is kept as SaveState.bin.bak by the next write; a damaged one still gives
-// the high score read before the damage, never a partial run.
+// cannot be read whole is kept as SaveState.bin.bak before the next write replaces it (and the
+// high score it holds is kept then); a damaged one still gives the high score read before the
+// damage, never a partial run. A loaded run is held to the ranges play produces.
 bool LoadSaveState(Game& game);
 
 // Writes SaveState.bin from the game now; false when the file did not reach storage, which then
-// keeps its previous file.
+// keeps its previous file, whatever the disk reported.
 bool WriteSaveState(Game& game);
 
 // Counts the save request down by dt seconds and writes once it is due; retries a failed write later.
@@ -37,14 +35,3 @@ enum class SaveStreamRead {
 // Reads a save file image into the game: the high score always (as far as it was read), the run
 // only from a complete file that holds one.
 SaveStreamRead ReadSaveStateStream(Game& game, SaveStreamReader& reader);
-
-// Member writers: the key, then one value token.
-void WriteKeyInt32(SaveStreamWriter& writer, std::string_view key, int32_t value);
-void WriteKeyInt64(SaveStreamWriter& writer, std::string_view key, int64_t value);
-void WriteKeyFloat(SaveStreamWriter& writer, std::string_view key, float value); // as a TokenDouble
-void WriteKeyBool(SaveStreamWriter& writer, std::string_view key, bool value);
-// A colour object with the members R, G, B, A; the caller writes its key first.
-void WriteColor(SaveStreamWriter& writer, PackedColor color);
-
-// Reads a colour object (value is its begin token) into color; channels it lacks keep their value.
-void ReadColor(SaveStreamReader& reader, const SaveValue& value, PackedColor& color);

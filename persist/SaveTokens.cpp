@@ -16,6 +16,9 @@ void WritePending(SaveStreamWriter& writer)
         return;
     }
     const size_t count = writer.pending.size();
+    if (writer.copy) {
+        writer.copy->append(reinterpret_cast<const char*>(writer.pending.data()), count);
+    }
     if (!writer.file || std::fwrite(writer.pending.data(), 1, count, writer.file) != count) {
         writer.failed = true;
     }
@@ -95,6 +98,31 @@ SaveValue Structural(SaveTokenType type)
     SaveValue value;
     value.type = type;
     return value;
+}
+
+// Skips what is left of nested values until the reader is back at depth, then decodes the next
+// member (with key) or element.
+bool NextAtDepth(SaveStreamReader& reader, uint32_t depth, SaveValue& value, SaveValue* key, bool withKey)
+{
+    SaveTokenType skipped = TokenEnd;
+    while (reader.depth != depth) {
+        skipped = DecodeToken(reader).type;
+        if (skipped == TokenInvalid) {
+            return false;
+        }
+    }
+    if (withKey) {
+        SaveValue ignored;
+        SaveValue& keyOut = key ? *key : ignored;
+        keyOut = DecodeToken(reader);
+        if (keyOut.type == TokenEnd || keyOut.type == TokenInvalid) {
+            return false;
+        }
+        value = DecodeToken(reader);
+        return value.type != TokenInvalid;
+    }
+    value = DecodeToken(reader);
+    return value.type != TokenEnd && value.type != TokenInvalid;
 }
 
 } // namespace
@@ -263,29 +291,6 @@ SaveValue DecodeToken(SaveStreamReader& reader)
     return result;
 }
 
-bool NextAtDepth(SaveStreamReader& reader, uint32_t depth, SaveValue& value, SaveValue* key, bool withKey)
-{
-    SaveTokenType skipped = TokenEnd;
-    while (reader.depth != depth) {
-        skipped = DecodeToken(reader).type;
-        if (skipped == TokenInvalid) {
-            return false;
-        }
-    }
-    if (withKey) {
-        SaveValue ignored;
-        SaveValue& keyOut = key ? *key : ignored;
-        keyOut = DecodeToken(reader);
-        if (keyOut.type == TokenEnd || keyOut.type == TokenInvalid) {
-            return false;
-        }
-        value = DecodeToken(reader);
-        return value.type != TokenInvalid;
-    }
-    value = DecodeToken(reader);
-    return value.type != TokenEnd && value.type != TokenInvalid;
-}
-
 bool ReadNextMember(SaveStreamReader& reader, uint32_t depth, SaveValue& key, SaveValue& value)
 {
     return NextAtDepth(reader, depth, value, &key, true);
@@ -324,7 +329,7 @@ bool ReadInt32(const SaveValue& value, int32_t& out)
     }
     case TokenDouble: {
         const double d = std::get<double>(value.value);
-        if (std::isnan(d)) {
+        if (!std::isfinite(d)) {
             return false;
         }
         const double rounded = std::round(d); // halves away from zero

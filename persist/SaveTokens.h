@@ -39,11 +39,13 @@ struct SaveStreamReader {
 };
 
 // Owns one open file that tokens are encoded into. Tokens gather in pending and go to the file
-// in large writes; any failed write is remembered.
+// in large writes; any failed write is remembered. When copy is set, it receives every byte meant
+// for the file, so that the file can be checked against it afterwards.
 struct SaveStreamWriter {
     std::FILE* file = nullptr;
     bool failed = false;
     std::vector<uint8_t> pending;
+    std::string* copy = nullptr;
 
     SaveStreamWriter() = default;
     ~SaveStreamWriter();
@@ -70,16 +72,15 @@ bool ReadStreamBytes(SaveStreamReader& reader, void* destination, uint32_t n);
 // Decodes the next token; TokenInvalid for an unknown type byte, a short payload or the end of data.
 SaveValue DecodeToken(SaveStreamReader& reader);
 
-// Skips what is left of nested values until the reader is back at depth, then decodes the next
-// member (with key) or element. False at the container's end or at an unreadable token.
-bool NextAtDepth(SaveStreamReader& reader, uint32_t depth, SaveValue& value, SaveValue* key, bool withKey);
-// The next member of the object opened at depth.
+// The next member of the object opened at depth, or the next element of the array opened at
+// depth. What is left unread of a nested value is skipped first. False at the container's end or
+// at an unreadable token.
 bool ReadNextMember(SaveStreamReader& reader, uint32_t depth, SaveValue& key, SaveValue& value);
-// The next element of the array opened at depth.
 bool ReadNextValue(SaveStreamReader& reader, uint32_t depth, SaveValue& value);
 
 // Typed reads: each changes the output only when the token converts. Conversions to integers
-// saturate; a double that is not finite (or not finite as a float) converts to nothing.
+// saturate; a double that is not finite (or, for ReadFloat, not finite as a float) converts to
+// nothing, so NaN and infinity count as missing in integer, boolean and float fields alike.
 bool ReadString(const SaveValue& value, std::string& out);
 bool ReadInt32(const SaveValue& value, int32_t& out);
 void ReadBool(const SaveValue& value, bool& out);

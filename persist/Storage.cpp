@@ -2,8 +2,11 @@
 
 #include <SDL3/SDL.h>
 
-#include <new>
-#include <stdexcept>
+#include <cstdio>
+#include <exception>
+
+#include "ini/IniReader.h"
+#include "persist/LocalFiles.h"
 
 namespace {
 
@@ -25,6 +28,19 @@ std::string StorageTemporaryName(const std::string& storageName)
     return storageName + ".new";
 }
 
+// The error text of the SDL call that just failed; callers clear it before the call, so that it is
+// never a stale one.
+std::string SdlReason()
+{
+    const char* error = SDL_GetError();
+    return error && *error ? error : "no reason given";
+}
+
+std::string Bytes(uint64_t count)
+{
+    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
 struct EntrySearch {
     const char* name;
     bool found;
@@ -41,37 +57,105 @@ SDL_EnumerationResult SDLCALL FindEntry(void* userdata, const char*, const char*
 }
 
 // Absent only when the folder holding the name can be listed and the name is not in it.
-StorageRead MissingOrFailed(SDL_Storage* storage, const std::string& storageName)
+StorageRead MissingOrFailed(SDL_Storage* storage, const std::string& storageName, std::string& why)
 {
     const size_t slash = storageName.find_last_of("/\\");
     const std::string folder = slash == std::string::npos ? std::string() : storageName.substr(0, slash);
     const std::string leaf = slash == std::string::npos ? storageName : storageName.substr(slash + 1);
     EntrySearch search{leaf.c_str(), false};
+    SDL_ClearError();
     if (!SDL_EnumerateStorageDirectory(storage, folder.c_str(), FindEntry, &search)) {
+        why = "its folder could not be listed: " + SdlReason();
         return StorageRead::Failed;
     }
-    return search.found ? StorageRead::Failed : StorageRead::Absent;
+    if (search.found) {
+        why = "it is there, but nothing can be learnt about it";
+        return StorageRead::Failed;
+    }
+    return StorageRead::Absent;
 }
 
-// A storage that is open and ready, closed when the holder goes.
-struct ReadyStorage {
-    SDL_Storage* storage;
-    explicit ReadyStorage(SDL_Storage* opened) : storage(opened) {}
-    ~ReadyStorage()
+// The user storage, open and ready, closed when the holder goes.
+struct ReadyUserStorage {
+    SDL_Storage* storage = nullptr;
+    std::string why;
+
+    ReadyUserStorage()
+    {
+        SDL_ClearError();
+        storage = OpenUserStorage();
+        if (!storage) {
+            why = "the user storage could not be opened: " + SdlReason();
+        } else if (!WaitStorageReady(storage)) {
+            why = "the user storage did not get ready within " + std::to_string(StorageReadyTimeoutMilliseconds)
+                + " ms";
+        }
+    }
+    ~ReadyUserStorage()
     {
         if (storage) {
             SDL_CloseStorage(storage);
         }
     }
-    ReadyStorage(const ReadyStorage&) = delete;
-    ReadyStorage& operator=(const ReadyStorage&) = delete;
-    bool Ready() const { return storage && WaitStorageReady(storage); }
+    ReadyUserStorage(const ReadyUserStorage&) = delete;
+    ReadyUserStorage& operator=(const ReadyUserStorage&) = delete;
+    bool Ready() const { return storage && why.empty(); }
 };
 
-bool StorageFileExists(SDL_Storage* storage, const std::string& storageName)
+// Whether the storage file holds exactly these bytes: its size first, then its content.
+bool HoldsExactly(SDL_Storage* storage, const std::string& name, std::string_view bytes, std::string& why)
 {
     SDL_PathInfo info{};
-    return SDL_GetStoragePathInfo(storage, storageName.c_str(), &info) && info.type == SDL_PATHTYPE_FILE;
+    if (!SDL_GetStoragePathInfo(storage, name.c_str(), &info) || info.type != SDL_PATHTYPE_FILE) {
+        why = name + " is not there after writing it";
+        return false;
+    }
+    if (info.size != bytes.size()) {
+        why = name + " holds " + Bytes(info.size) + " of the " + Bytes(bytes.size()) + " written";
+        return false;
+    }
+    std::string stored(bytes.size(), '\0');
+    SDL_ClearError();
+    if (!SDL_ReadStorageFile(storage, name.c_str(), stored.data(), stored.size())) {
+        why = name + " cannot be read back: " + SdlReason();
+        return false;
+    }
+    if (stored != bytes) {
+        why = name + " does not hold the bytes written";
+        return false;
+    }
+    return true;
+}
+
+bool CommitBytes(SDL_Storage* storage, const std::string& storageName, std::string_view bytes, std::string& why)
+{
+    const std::string temporary = StorageTemporaryName(storageName);
+    // The name is the game's own: whatever is there (a file left by a crash, a link, a FIFO) goes
+    // first, so that the write never opens through it.
+    SDL_RemoveStoragePath(storage, temporary.c_str());
+    SDL_PathInfo info{};
+    if (SDL_GetStoragePathInfo(storage, temporary.c_str(), &info)) {
+        why = temporary + " is in the way and cannot be removed";
+        return false;
+    }
+    SDL_ClearError();
+    // The write's own result is not enough: a full disk can leave a short file behind a success.
+    bool committed = SDL_WriteStorageFile(storage, temporary.c_str(), bytes.data(), bytes.size());
+    if (!committed) {
+        why = "writing " + temporary + " failed: " + SdlReason();
+    } else if (HoldsExactly(storage, temporary, bytes, why)) {
+        SDL_ClearError();
+        committed = SDL_RenameStoragePath(storage, temporary.c_str(), storageName.c_str());
+        if (!committed) {
+            why = "renaming " + temporary + " over " + storageName + " failed: " + SdlReason();
+        }
+    } else {
+        committed = false;
+    }
+    if (!committed) {
+        SDL_RemoveStoragePath(storage, temporary.c_str());
+    }
+    return committed;
 }
 
 } // namespace
@@ -92,78 +176,116 @@ bool WaitStorageReady(SDL_Storage* storage)
     return false;
 }
 
-bool CopyLocalFileToUserStorage(const std::string& storageName, const std::string& localPath, bool keepOldAsBackup)
+bool CommitToUserStorage(const std::string& storageName, std::string_view bytes, std::string& why)
 {
-    if (storageName.empty()) {
+    if (storageName.empty() || bytes.empty()) {
+        why = storageName.empty() ? "no file name" : "nothing to write";
         return false;
     }
-    size_t size = 0;
-    void* bytes = SDL_LoadFile(localPath.c_str(), &size);
-    if (!bytes) {
+    ReadyUserStorage user;
+    if (!user.Ready()) {
+        why = user.why;
         return false;
     }
-    bool committed = false;
-    if (size > 0) {
-        ReadyStorage user(OpenUserStorage());
-        // A file kept as backup must be safe before anything replaces it.
-        if (user.Ready()
-            && (!keepOldAsBackup || !StorageFileExists(user.storage, storageName)
-                || SDL_CopyStorageFile(user.storage, storageName.c_str(), (storageName + ".bak").c_str()))) {
-            const std::string temporary = StorageTemporaryName(storageName);
-            committed = SDL_WriteStorageFile(user.storage, temporary.c_str(), bytes, size)
-                && SDL_RenameStoragePath(user.storage, temporary.c_str(), storageName.c_str());
-            if (!committed) {
-                SDL_RemoveStoragePath(user.storage, temporary.c_str());
-            }
-        }
+    return CommitBytes(user.storage, storageName, bytes, why);
+}
+
+bool CopyLocalFileToUserStorage(const std::string& storageName, const std::string& localPath, std::string_view meant,
+                                std::string& why)
+{
+    std::string bytes;
+    std::string readWhy;
+    if (!ReadLocalFile(localPath, LocalOpen::ReadOwn, meant.size(), bytes, readWhy)) {
+        why = "its local copy cannot be read back: " + readWhy;
+        return false;
     }
-    SDL_free(bytes);
-    return committed;
+    if (bytes != meant) {
+        why = "its local copy holds " + Bytes(bytes.size()) + " of the " + Bytes(meant.size()) + " meant for it";
+        return false;
+    }
+    return CommitToUserStorage(storageName, bytes, why);
 }
 
 StorageRead CopyStorageFileToLocal(SDL_Storage* storage, const std::string& storageName, const std::string& localPath,
-                                   uint64_t maxBytes)
+                                   uint64_t maxBytes, std::string& bytes, std::string& why)
 {
-    if (!storage || storageName.empty() || !WaitStorageReady(storage)) {
+    bytes.clear();
+    if (!storage || storageName.empty()) {
+        why = "no storage or no file name";
+        return StorageRead::Failed;
+    }
+    if (!WaitStorageReady(storage)) {
+        why = "the storage did not get ready within " + std::to_string(StorageReadyTimeoutMilliseconds) + " ms";
         return StorageRead::Failed;
     }
     SDL_PathInfo info{};
     if (!SDL_GetStoragePathInfo(storage, storageName.c_str(), &info)) {
-        return MissingOrFailed(storage, storageName);
+        return MissingOrFailed(storage, storageName, why);
     }
-    if (info.type != SDL_PATHTYPE_FILE || info.size > maxBytes) {
-        return StorageRead::Failed;
+    // Refused files are never opened: a FIFO would hold the game up, a huge file the first frame.
+    if (info.type != SDL_PATHTYPE_FILE) {
+        why = "it is not a regular file";
+        return StorageRead::Refused;
+    }
+    if (info.size > maxBytes) {
+        why = "it is " + Bytes(info.size) + ", more than the " + Bytes(maxBytes) + " read";
+        return StorageRead::Refused;
     }
     if (info.size == 0) {
         return StorageRead::Absent; // an empty file holds nothing to lose
     }
-    void* buffer = SDL_calloc(1, size_t(info.size));
-    if (!buffer) {
+    std::string stored(size_t(info.size), '\0');
+    SDL_ClearError();
+    if (!SDL_ReadStorageFile(storage, storageName.c_str(), stored.data(), info.size)) {
+        why = "reading it failed: " + SdlReason();
         return StorageRead::Failed;
     }
-    const bool copied = SDL_ReadStorageFile(storage, storageName.c_str(), buffer, info.size)
-        && SDL_SaveFile(localPath.c_str(), buffer, size_t(info.size));
-    SDL_free(buffer);
-    return copied ? StorageRead::Copied : StorageRead::Failed;
+    // The parsers read only local files; only a local copy that is whole counts as read.
+    std::string localWhy;
+    const bool copied = WriteLocalFile(localPath, stored, localWhy)
+        && ReadLocalFile(localPath, LocalOpen::ReadOwn, stored.size(), bytes, localWhy);
+    RemoveLocalFile(localPath);
+    if (!copied || bytes != stored) {
+        why = copied ? "its local copy came back with " + Bytes(bytes.size()) + " of " + Bytes(stored.size())
+                     : "its local copy failed: " + localWhy;
+        bytes.clear();
+        return StorageRead::Failed;
+    }
+    return StorageRead::Copied;
 }
 
-StorageRead CopyUserStorageFileToLocal(const std::string& storageName, const std::string& localPath, uint64_t maxBytes)
+StorageRead CopyUserStorageFileToLocal(const std::string& storageName, const std::string& localPath, uint64_t maxBytes,
+                                       std::string& bytes, std::string& why)
 {
+    bytes.clear();
     if (storageName.empty()) {
+        why = "no file name";
         return StorageRead::Failed;
     }
-    ReadyStorage user(OpenUserStorage());
-    if (!user.storage) {
+    SDL_ClearError();
+    SDL_Storage* user = OpenUserStorage();
+    if (!user) {
+        why = "the user storage could not be opened: " + SdlReason();
         return StorageRead::Failed;
     }
-    return CopyStorageFileToLocal(user.storage, storageName, localPath, maxBytes);
+    const StorageRead read = CopyStorageFileToLocal(user, storageName, localPath, maxBytes, bytes, why);
+    SDL_CloseStorage(user);
+    return read;
 }
 
-bool KeepUserStorageBackup(const std::string& storageName)
+bool RenameInUserStorage(const std::string& from, const std::string& to, std::string& why)
 {
-    ReadyStorage user(OpenUserStorage());
-    return !storageName.empty() && user.Ready()
-        && SDL_CopyStorageFile(user.storage, storageName.c_str(), (storageName + ".bak").c_str());
+    ReadyUserStorage user;
+    if (!user.Ready()) {
+        why = user.why;
+        return false;
+    }
+    SDL_ClearError();
+    if (!SDL_RenameStoragePath(user.storage, from.c_str(), to.c_str())) {
+        why = "renaming " + from + " to " + to + " failed: " + SdlReason();
+        return false;
+    }
+    return true;
 }
 
 std::string PrefFilePath(const std::string& fileName)
@@ -206,19 +328,26 @@ bool IsSafeRelativePath(const std::string& path)
     return true;
 }
 
-bool LoadLocalIniFile(const std::string& path, qorINI::qorINIStream& document, uint64_t maxBytes)
+bool LoadIniFromBytes(const std::string& bytes, qorINI::qorINIStream& document)
 {
-    SDL_PathInfo info{};
-    if (!SDL_GetPathInfo(path.c_str(), &info) || info.type != SDL_PATHTYPE_FILE || info.size > maxBytes) {
-        return false;
-    }
     try {
-        return document.Load(path);
+        return qorINI::LoadFromMemory(document, bytes);
     } catch (const std::exception&) {
-        // A damaged file is a file not loaded; what it left half-read is dropped.
         document = qorINI::qorINIStream();
         return false;
     }
+}
+
+bool LoadLocalIniFile(const std::string& path, qorINI::qorINIStream& document, uint64_t maxBytes)
+{
+    std::string bytes;
+    std::string why;
+    if (!ReadLocalFile(path, LocalOpen::ReadData, maxBytes, bytes, why)) {
+        std::printf("Unable to open INI file: %s\n", path.c_str());
+        std::fflush(stdout);
+        return false;
+    }
+    return LoadIniFromBytes(bytes, document);
 }
 
 bool LoadTitleStorageIni(const std::string& relativePath, qorINI::qorINIStream& document)
@@ -231,13 +360,12 @@ bool LoadTitleStorageIni(const std::string& relativePath, qorINI::qorINIStream& 
         bool loaded = false;
         const char* titleRoot = CustomGameDataFolder.empty() ? nullptr : CustomGameDataFolder.c_str();
         if (SDL_Storage* title = SDL_OpenTitleStorage(titleRoot, 0)) {
-            const bool copied =
-                CopyStorageFileToLocal(title, relativePath, temporary, IniFileMaxBytes) == StorageRead::Copied;
+            std::string bytes;
+            std::string why;
+            const bool copied = CopyStorageFileToLocal(title, relativePath, temporary, IniFileMaxBytes, bytes, why)
+                == StorageRead::Copied;
             SDL_CloseStorage(title);
-            if (copied) {
-                loaded = LoadLocalIniFile(temporary, document, IniFileMaxBytes);
-                SDL_RemovePath(temporary.c_str());
-            }
+            loaded = copied && LoadIniFromBytes(bytes, document);
         }
         if (loaded) {
             return true;

@@ -4,6 +4,7 @@
 // preference folder that the parsers read and write.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "ini/IniDocument.h"
 
@@ -17,30 +18,41 @@ inline constexpr uint32_t StorageReadyTimeoutMilliseconds = 2000;
 inline constexpr uint64_t SaveFileMaxBytes = uint64_t(16) << 20;
 inline constexpr uint64_t IniFileMaxBytes = uint64_t(1) << 20;
 
-// A copy out of storage: only Absent means that the file is not there (or is empty).
-enum class StorageRead { Copied, Absent, Failed };
+// A copy out of storage.
+enum class StorageRead {
+    Copied,  // the whole file, read back from its local copy
+    Absent,  // not there, or empty
+    Refused, // there, but never opened: not a regular file, or larger than the cap
+    Failed,  // there, but it could not be read whole
+};
 
 // True when the storage reports ready within StorageReadyTimeoutMilliseconds; otherwise sets the
 // SDL error "Timed out waiting for SDL user storage" and gives false.
 bool WaitStorageReady(SDL_Storage* storage);
 
-// Commits the complete local file into user storage under the name: its bytes are written under a
-// temporary storage name and renamed over the old file, so the old file or the new one survives a
-// crash at any instant. With keepOldAsBackup the old file is first copied to name + ".bak". An
-// empty local file is never written. False on any failure; the old file is then untouched.
-bool CopyLocalFileToUserStorage(const std::string& storageName, const std::string& localPath,
-                                bool keepOldAsBackup = false);
+// Commits the bytes into user storage under the name: they are written as name + ".new" (whatever
+// was there before removed first), checked to be exactly these bytes, and renamed over the old
+// file, so that the old file or the new one survives any failure or crash. Empty bytes are never
+// written. False, with why, on any failure: the old file is then untouched and no ".new" is left.
+bool CommitToUserStorage(const std::string& storageName, std::string_view bytes, std::string& why);
 
-// Copies the storage file to the local path; a file above maxBytes is Failed, unread.
-StorageRead CopyStorageFileToLocal(SDL_Storage* storage, const std::string& storageName,
-                                   const std::string& localPath, uint64_t maxBytes);
+// Commits the local file, which must hold exactly the bytes meant for it (it is read back and
+// compared), into user storage as CommitToUserStorage does.
+bool CopyLocalFileToUserStorage(const std::string& storageName, const std::string& localPath, std::string_view meant,
+                                std::string& why);
+
+// Copies the storage file to the local path and reads that copy back; only a copy that holds the
+// whole file counts, and bytes then hold it. The local copy is removed afterwards. A file that is
+// not a regular file or is above maxBytes is Refused, unread; why says what went wrong.
+StorageRead CopyStorageFileToLocal(SDL_Storage* storage, const std::string& storageName, const std::string& localPath,
+                                   uint64_t maxBytes, std::string& bytes, std::string& why);
 
 // CopyStorageFileToLocal on the user storage, opened and closed around the copy.
 StorageRead CopyUserStorageFileToLocal(const std::string& storageName, const std::string& localPath,
-                                       uint64_t maxBytes);
+                                       uint64_t maxBytes, std::string& bytes, std::string& why);
 
-// Copies a user-storage file to name + ".bak" beside it; true when the copy exists afterwards.
-bool KeepUserStorageBackup(const std::string& storageName);
+// Renames a user-storage file over whatever has the new name; false, with why, when it failed.
+bool RenameInUserStorage(const std::string& from, const std::string& to, std::string& why);
 
 // Path of the file in the preference folder, or empty text when there is none.
 std::string PrefFilePath(const std::string& fileName);
@@ -54,8 +66,12 @@ bool IsSafeRelativePath(const std::string& path);
 // then left empty before the next source is tried.
 bool LoadTitleStorageIni(const std::string& relativePath, qorINI::qorINIStream& document);
 
-// qorINIStream::Load of a local file that is at most maxBytes long; false for a bigger file, a
-// failed load or any error the INI library raises.
+// Loads the bytes of a whole file into the document; every error the INI library raises counts
+// as not loaded, and what it left half-read is dropped.
+bool LoadIniFromBytes(const std::string& bytes, qorINI::qorINIStream& document);
+
+// Loads a regular local file of at most maxBytes (links followed: it is game data) into the
+// document; false for anything else, a failed load or any error the INI library raises.
 bool LoadLocalIniFile(const std::string& path, qorINI::qorINIStream& document, uint64_t maxBytes);
 
 // Tests read the game data from another folder, both as title storage and as the program's

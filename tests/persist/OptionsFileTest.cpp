@@ -118,7 +118,7 @@ void PrintTo(const FileCase& c, std::ostream* out)
 
 class OptionsFileCases : public OptionsFile, public testing::WithParamInterface<FileCase> {};
 
-TEST_P(OptionsFileCases, LoadAsTheRulesSay)
+TEST_P(OptionsFileCases, TakesEachAcceptedValueAndKeepsTheCurrentOneOtherwise)
 {
     const FileCase& c = GetParam();
     Plant(c.file);
@@ -281,11 +281,15 @@ TEST_F(OptionsFile, NoFileOrAnEmptyFileIsAFirstRunWithNothingToKeep)
 }
 
 // A file that is there but cannot be read is never replaced unread.
+constexpr const char* Copied = "The unreadable Config.ini was kept as Config.ini.bak";
+
 struct UnreadCase {
     const char* name;
     std::string file;
     bool storageFails;
     StorageFault fault;
+    const char* loadLine; // what the load logs, with its own reason
+    const char* keptLine; // what the write that keeps the file logs
 };
 
 void PrintTo(const UnreadCase& c, std::ostream* out)
@@ -301,6 +305,7 @@ TEST_P(UnreadableFile, IsKeptAsBackupBeforeTheDefaultReplacesIt)
     Plant(c.file);
     CapturedLog log;
     Game game;
+    SDL_SetError("a stale error of some other call");
     if (c.storageFails) {
         const ScopedStorageFault fault(c.fault);
         EXPECT_FALSE(LoadOptions(game));
@@ -309,12 +314,15 @@ TEST_P(UnreadableFile, IsKeptAsBackupBeforeTheDefaultReplacesIt)
     }
     ExpectDefaults(game);
     EXPECT_FALSE(Exists(".Config.ini.tmp"));
+    EXPECT_EQ(log.Count(c.loadLine), 1);
     EXPECT_EQ(log.Count("Config.ini.bak"), 1);
+    EXPECT_EQ(log.Count("kept as"), 0) << "nothing is kept yet";
 
     ASSERT_TRUE(SaveOptions(game));
     EXPECT_EQ(Stored("Config.ini.bak"), c.file);
     EXPECT_EQ(Stored(), DefaultOptionsFile());
-    EXPECT_EQ(log.Count("kept as Config.ini.bak"), 2);
+    EXPECT_EQ(log.Count(c.keptLine), 1);
+    EXPECT_EQ(log.Count("stale"), 0);
 
     // Kept once: the next write replaces the file it wrote itself.
     fs::remove(folder / "Config.ini.bak");
@@ -325,12 +333,18 @@ TEST_P(UnreadableFile, IsKeptAsBackupBeforeTheDefaultReplacesIt)
 INSTANTIATE_TEST_SUITE_P(
     Causes, UnreadableFile,
     testing::Values(
-        UnreadCase{"ReadError", "[Audio]\r\nMasterVolume=\"10\"\r\n", true, StorageFault::ReadFails},
-        UnreadCase{"StorageNeverReady", "[Audio]\r\nMasterVolume=\"20\"\r\n", true, StorageFault::NeverReady},
-        UnreadCase{"DamagedEscape", "[Options]\r\nLanguage=\"\\xD83D\\x0041\"\r\n", false, StorageFault::ReadFails},
-        UnreadCase{"TooShortToLoad", "[A]", false, StorageFault::ReadFails},
+        UnreadCase{"ReadError", "[Audio]\r\nMasterVolume=\"10\"\r\n", true, StorageFault::ReadFails,
+                   "Config.ini could not be read (reading it failed: read failed)", Copied},
+        UnreadCase{"StorageNeverReady", "[Audio]\r\nMasterVolume=\"20\"\r\n", true, StorageFault::NeverReady,
+                   "Config.ini could not be read (the storage did not get ready within 2000 ms)", Copied},
+        UnreadCase{"DamagedEscape", "[Options]\r\nLanguage=\"\\xD83D\\x0041\"\r\n", false, StorageFault::ReadFails,
+                   "Config.ini could not be read (it does not load as an INI file)", Copied},
+        UnreadCase{"TooShortToLoad", "[A]", false, StorageFault::ReadFails,
+                   "Config.ini could not be read (it does not load as an INI file)", Copied},
         UnreadCase{"LargerThanAnyOptionsFile", "[Audio]\r\n" + std::string(IniFileMaxBytes, ';'), false,
-                   StorageFault::ReadFails}),
+                   StorageFault::ReadFails,
+                   "Config.ini is refused (it is 1048585 bytes, more than the 1048576 bytes read)",
+                   "The refused Config.ini was kept as Config.ini.bak by renaming it"}),
     CaseName<UnreadCase>);
 
 TEST_F(OptionsFile, ABackupThatCannotBeMadeLeavesTheOldFileInPlace)

@@ -5,7 +5,6 @@
 #include <SDL3/SDL.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +13,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 #include "SaveBytes.h"
 #include "app/Game.h"
@@ -40,7 +37,8 @@ std::string ReadAll(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A run with every field set apart from its default and two records in every list.
+// A run with every field set apart from its default, each inside the range play gives it, and two
+// records in every list.
 void FillRun(Game& game)
 {
     game.HighScore = 987654321012;
@@ -66,16 +64,16 @@ void FillRun(Game& game)
     game.FirstAidKits = 3;
     game.PlayerLane = 7;
     game.SpecialActive = true;
-    game.SpecialTimer = 4.5f;
+    game.SpecialTimer = 0.5f;
     game.InvincibilityPowerTimer = 2.25f;
     game.DualWeaponPowerTimer = 6.5f;
-    game.Player = PlayerState{LaneCenterX(7), 655.5f, 13.5f, 71, 120, 4, 0.125f};
+    game.Player = PlayerState{LaneCenterX(7), 655.5f, 13.5f, 71, 90, 4, 0.0625f};
     for (int i = 0; i < 2; ++i) {
         const float f = float(i) + 0.5f;
         game.Bullets.push_back(PlayerBullet{100.5f + f, 200.25f + f, 430.0f + f, 2.5f + f});
-        game.EnemyBullets.push_back(EnemyBullet{110.5f + f, 210.25f + f, 190.5f + f, 3.0f + f, 7 + i});
-        Enemy e{0.0f, 40.5f + f, 210.0f + f, 9.5f, 0.05f + f, 0.3f + f, 0.8f + f, 2 + i, 3 + i, 400 + i,
-                MakePackedColor(10, uint8_t(20 + i), 30, 240)};
+        game.EnemyBullets.push_back(EnemyBullet{110.5f + f, 210.25f + f, 190.5f + f, 3.0f + f, 10 + 2 * i});
+        Enemy e{0.0f, 40.5f + f, 210.0f + f, 9.5f, 0.02f * f, 0.3f + 0.1f * f, 0.8f + 0.5f * f, 2 + i, 1 + i,
+                300 + i, MakePackedColor(10, uint8_t(20 + i), 30, 240)};
         e.X = LaneCenterX(e.Lane);
         game.Enemies.push_back(e);
         Obstacle o{0.0f, 60.5f + f, 125.0f + f, 44.0f, 15.0f, 0.1f, 5 + i, 4, 130 + i, ObstacleLog + i};
@@ -84,8 +82,8 @@ void FillRun(Game& game)
         Pickup p{0.0f, 90.5f + f, 95.0f, 11.0f, 1 + i, ItemInvincibility + i};
         p.X = LaneCenterX(p.Lane);
         game.Items.push_back(p);
-        game.Explosions.push_back(
-            Explosion{300.5f + f, 400.5f + f, 0.1f + f, 0.9f + f, 33.0f + f, MakePackedColor(1, 2, uint8_t(3 + i), 4)});
+        game.Explosions.push_back(Explosion{300.5f + f, 400.5f + f, 0.1f * f, 0.25f + 0.25f * f, 33.0f + f,
+                                            MakePackedColor(1, 2, uint8_t(3 + i), 4)});
     }
 }
 
@@ -272,6 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
                         + Key("RunState", I32(3)) + Key("HighScore", I64(70)) + End,
                     70, false},
         RunFileCase{"HighScoreAsDoubleIsNotTaken", Obj + Key("HighScore", Dbl(70.0)) + End, 0, false},
+        RunFileCase{"HasRunStateAsInfinityIsMissing",
+                    Obj + Key("HighScore", I64(70)) + Key("HasRunState", Dbl(std::numeric_limits<double>::infinity()))
+                        + Key("RunState", Obj + ScoreOnly + End) + End,
+                    70, false},
         RunFileCase{"NegativeHighScoreIsZero", SaveFile(-70, true, ScoreOnly), 0, true},
         RunFileCase{"UnknownKeysAndKinds",
                     Obj + Key("Other", Obj + Key("HighScore", I64(9)) + End) + I32(5) + I32(6)
@@ -402,6 +404,73 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(g.Bullets[0].Radius, 2.0f);
                       EXPECT_TRUE(g.Enemies.empty());
                   }},
+        ClampCase{"EnemyCountsAndTimersUpToWhatPlayGives",
+                  ListOf("Enemies", Key("Hp", I32(7)) + Key("Score", I32(5000)) + Key("HitFlash", Dbl(9))
+                                        + Key("AiTimer", Dbl(9)) + Key("FireCooldown", Dbl(9)))
+                      + ListOf("EnemyBullets", Key("Damage", I32(-50))),
+                  [](const Game& g) {
+                      ASSERT_EQ(g.Enemies.size(), 1u);
+                      const Enemy& e = g.Enemies[0];
+                      EXPECT_EQ(e.Hp, 2) << "no enemy has more hits than a heavy one";
+                      EXPECT_EQ(e.Score, 400);
+                      EXPECT_FLOAT_EQ(e.HitFlash, 0.12f);
+                      EXPECT_FLOAT_EQ(e.AiTimer, 0.6f);
+                      EXPECT_FLOAT_EQ(e.FireCooldown, 1.73f);
+                      ASSERT_EQ(g.EnemyBullets.size(), 1u);
+                      EXPECT_EQ(g.EnemyBullets[0].Damage, 10);
+                  }},
+        ClampCase{"CountsAndTimersOfObstaclesAndExplosions",
+                  ListOf("Obstacles", Key("Hp", I32(0)) + Key("Score", I32(9999)) + Key("HitFlash", Dbl(-1)))
+                      + ListOf("Explosions", Key("Age", Dbl(5)) + Key("Life", Dbl(9))),
+                  [](const Game& g) {
+                      ASSERT_EQ(g.Obstacles.size(), 1u);
+                      EXPECT_EQ(g.Obstacles[0].Hp, 1) << "a living obstacle has a hit left";
+                      EXPECT_EQ(g.Obstacles[0].Score, 180);
+                      EXPECT_EQ(g.Obstacles[0].HitFlash, 0.0f);
+                      ASSERT_EQ(g.Explosions.size(), 1u);
+                      EXPECT_FLOAT_EQ(g.Explosions[0].Life, 0.85f) << "the longest explosion";
+                      EXPECT_FLOAT_EQ(g.Explosions[0].Age, 0.85f);
+                  }},
+        ClampCase{"PlayerUpToFullHealthAndItsCooldown",
+                  PlayerWith(Key("MaxHp", I32(500)) + Key("Hp", I32(400)) + Key("FireCooldown", Dbl(3))),
+                  [](const Game& g) {
+                      EXPECT_EQ(g.Player.MaxHp, 100);
+                      EXPECT_EQ(g.Player.Hp, 100);
+                      EXPECT_FLOAT_EQ(g.Player.FireCooldown, 0.1f);
+                  }},
+        ClampCase{"RunTimersUpToTheLongestPlaySets",
+                  Key("SpawnTimer", Dbl(99)) + Key("ObstacleSpawnTimer", Dbl(99)) + Key("ItemSpawnTimer", Dbl(99))
+                      + Key("ReadyBanner", Dbl(9)) + Key("InvulnerabilityTimer", Dbl(9))
+                      + Key("LaneMoveCooldown", Dbl(9)) + Key("AmmoRegenPause", Dbl(9)) + Key("SpecialTimer", Dbl(9))
+                      + Key("InvincibilityPowerTimer", Dbl(99)) + Key("DualWeaponPowerTimer", Dbl(99))
+                      + Key("CurrentScrollSpeed", Dbl(1e6)),
+                  [](const Game& g) {
+                      EXPECT_FLOAT_EQ(g.SpawnTimer, 1.2f);
+                      EXPECT_FLOAT_EQ(g.ObstacleSpawnTimer, 1.35f * 3.04f);
+                      EXPECT_FLOAT_EQ(g.ItemSpawnTimer, 14.0f);
+                      EXPECT_FLOAT_EQ(g.ReadyBanner, 2.0f);
+                      EXPECT_FLOAT_EQ(g.InvulnerabilityTimer, 2.0f);
+                      EXPECT_FLOAT_EQ(g.LaneMoveCooldown, 0.09f);
+                      EXPECT_FLOAT_EQ(g.AmmoRegenPause, 0.24f);
+                      EXPECT_FLOAT_EQ(g.SpecialTimer, 0.65f);
+                      EXPECT_FLOAT_EQ(g.InvincibilityPowerTimer, 6.0f);
+                      EXPECT_FLOAT_EQ(g.DualWeaponPowerTimer, 8.0f);
+                      EXPECT_FLOAT_EQ(g.CurrentScrollSpeed, 166.0f) << "the fastest stage";
+                  }},
+        ClampCase{"InfinityInIntegerAndBooleanFieldsIsMissing",
+                  Key("Stage", Dbl(std::numeric_limits<double>::infinity()))
+                      + Key("Bombs", Dbl(-std::numeric_limits<double>::infinity()))
+                      + Key("PlayerLane", Dbl(std::numeric_limits<double>::infinity()))
+                      + Key("SpecialActive", Dbl(std::numeric_limits<double>::infinity()))
+                      + ListOf("Enemies", Key("Hp", Dbl(-std::numeric_limits<double>::infinity()))),
+                  [](const Game& g) {
+                      EXPECT_EQ(g.Stage, 1);
+                      EXPECT_EQ(g.Bombs, 3);
+                      EXPECT_EQ(g.PlayerLane, 4);
+                      EXPECT_FALSE(g.SpecialActive);
+                      ASSERT_EQ(g.Enemies.size(), 1u);
+                      EXPECT_EQ(g.Enemies[0].Hp, 1);
+                  }},
         ClampCase{"LanesOfRecordsAreSnapped", ListOf("Enemies", Key("Lane", I32(40)) + Key("X", Dbl(-3))),
                   [](const Game& g) {
                       ASSERT_EQ(g.Enemies.size(), 1u);
@@ -441,17 +510,14 @@ TEST_F(SaveStateTest, ADiskThatFillsUpMidFileNeverReplacesTheGoodOne)
     const std::string good = ReadAll(Stored());
     ASSERT_GT(good.size(), 600u);
 
-    // Files of this process may grow to 300 bytes only: the local file stops part-way.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 300;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     game.HighScore += 1;
-    const bool written = WriteSaveState(game);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = false;
+    {
+        // Files of this process may grow to 300 bytes only: the local file stops part-way.
+        const FileSizeLimit limit(300);
+        ASSERT_TRUE(limit.ok());
+        written = WriteSaveState(game);
+    }
 
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadAll(Stored()), good);
@@ -467,14 +533,17 @@ TEST_F(SaveStateTest, AFailedFlushLogsAndRetriesASecondLater)
         ScopedStorageFault failing(StorageFault::RenameFails);
         CapturedLog log;
         FlushSaveState(game, 0.016f);
-        EXPECT_TRUE(log.Count("Failed to write save state: SaveState.bin") > 0);
+        EXPECT_EQ(log.Count("Failed to write save state: SaveState.bin"), 1);
+        EXPECT_EQ(log.Count("SaveState.bin was not replaced: renaming SaveState.bin.new over SaveState.bin failed: "
+                            "rename failed"),
+                  1);
         EXPECT_TRUE(game.savePending);
         EXPECT_EQ(game.saveDelay, 1.0f);
         FlushSaveState(game, 0.5f);
         EXPECT_EQ(game.saveDelay, 0.5f);
-        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.Count("Failed to write save state"), 1);
         FlushSaveState(game, 0.5f);
-        EXPECT_EQ(log.lines.size(), 2u) << "every failed attempt is logged";
+        EXPECT_EQ(log.Count("Failed to write save state"), 2) << "every failed attempt is logged";
         EXPECT_EQ(game.saveDelay, 1.0f);
     }
     FlushSaveState(game, 0.5f);
@@ -496,6 +565,8 @@ struct UnreadableCase {
     bool loads;
     int64_t highScore;
     int64_t highScoreAfterWrite; // what the first write keeps of the file's high score, plus 5 scored
+    const char* loadLine = "SaveState.bin could not be read (";
+    const char* keptLine = "The unreadable SaveState.bin was kept as SaveState.bin.bak";
 };
 
 class UnreadableSaveFile : public SaveStateTest, public testing::WithParamInterface<UnreadableCase> {};
@@ -510,9 +581,12 @@ TEST_P(UnreadableSaveFile, IsKeptAsBackupBeforeTheFirstWriteAndLogged)
     Game game;
     {
         CapturedLog log;
+        SDL_SetError("a stale error of some other call");
         auto fault = c.fault ? c.fault() : nullptr;
         EXPECT_EQ(LoadSaveState(game), c.loads);
-        EXPECT_TRUE(log.Count("SaveState.bin could not be read") > 0);
+        EXPECT_EQ(log.Count(c.loadLine), 1);
+        EXPECT_EQ(log.Count("kept as"), 0) << "nothing is kept yet";
+        EXPECT_EQ(log.Count("stale"), 0);
     }
     EXPECT_TRUE(game.saveKeepBackup);
     EXPECT_EQ(game.HighScore, c.highScore);
@@ -528,7 +602,7 @@ TEST_P(UnreadableSaveFile, IsKeptAsBackupBeforeTheFirstWriteAndLogged)
     {
         CapturedLog log;
         ASSERT_TRUE(WriteSaveState(game));
-        EXPECT_TRUE(log.Count("kept as SaveState.bin.bak") > 0);
+        EXPECT_EQ(log.Count(c.keptLine), 1);
     }
     ASSERT_TRUE(fs::exists(Backup()));
     EXPECT_EQ(fs::file_size(Backup()), originalSize);
@@ -560,7 +634,9 @@ INSTANTIATE_TEST_SUITE_P(
                            std::ofstream(p, std::ios::binary) << FullRunFile;
                            fs::resize_file(p, SaveFileMaxBytes + 1);
                        },
-                       nullptr, false, 0, 5},
+                       nullptr, false, 0, 5,
+                       "SaveState.bin is refused (it is 16777217 bytes, more than the 16777216 bytes read)",
+                       "The refused SaveState.bin was kept as SaveState.bin.bak by renaming it"},
         UnreadableCase{"NotAnObject", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << I64(4242) + End; },
                        nullptr, false, 0, 5},
         UnreadableCase{"EndsInsideTheRun",
@@ -723,8 +799,7 @@ TEST_F(SaveStateTest, QuittingInsideTheRetryWaitTriesOnceMore)
         ASSERT_EQ(game.saveDelay, 1.0f);
         CapturedLog log;
         FlushSaveStateAtShutdown(game);
-        EXPECT_EQ(log.lines.size(), 1u) << "one attempt, logged";
-        EXPECT_TRUE(log.Count("Failed to write save state: SaveState.bin") > 0);
+        EXPECT_EQ(log.Count("Failed to write save state: SaveState.bin"), 1) << "one attempt, logged";
     }
     FlushSaveStateAtShutdown(game);
     EXPECT_FALSE(game.savePending);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "persist/SaveFiles.h"
 #include "persist/SaveTokens.h"
 #include "support/Headless.h"
+#include "support/StorageFaults.h"
 
 namespace {
 
@@ -130,6 +132,26 @@ TEST(TokenEncoder, StructuralWritersAndKeys)
     fs::remove(path);
 }
 
+TEST(TokenEncoder, TheCopyHoldsEveryByteMeantForTheFile)
+{
+    const fs::path path = ScratchFile("copied");
+    std::string copy;
+    {
+        SaveStreamWriter writer;
+        writer.copy = &copy;
+        ASSERT_TRUE(OpenFileForWrite(writer, path.string()));
+        WriteBeginArray(writer);
+        for (int i = 0; i < 20000; ++i) { // past the writer's own buffer more than once
+            WriteString(writer, "element " + std::to_string(i));
+        }
+        WriteEnd(writer);
+        ASSERT_TRUE(CloseSaveStream(writer));
+    }
+    EXPECT_GT(copy.size(), 64u * 1024u * 2u);
+    EXPECT_EQ(ReadAll(path), copy);
+    fs::remove(path);
+}
+
 TEST(TokenEncoder, ValueOfTheWrongKindIsAProgrammingError)
 {
     const fs::path path = ScratchFile("mismatch");
@@ -146,8 +168,10 @@ TEST(TokenEncoder, AWriteThatFailsMakesTheCloseFail)
     if (!fs::exists("/dev/full")) {
         GTEST_SKIP() << "needs /dev/full";
     }
+    // Opened by hand: the save file's own helper opens regular files only.
     SaveStreamWriter writer;
-    ASSERT_TRUE(OpenFileForWrite(writer, "/dev/full"));
+    writer.file = std::fopen("/dev/full", "wb");
+    ASSERT_NE(writer.file, nullptr);
     WriteBeginObject(writer);
     WriteString(writer, "HighScore");
     WriteEnd(writer);
@@ -330,7 +354,9 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"DoubleHalfRoundsDown", Token(TokenDouble, -2.5), true, -3, Untouched64, -2.5f},
         TypedCase{"DoubleHugeSaturates", Token(TokenDouble, 1e300), true, Max32, Untouched64, UntouchedFloat},
         TypedCase{"DoubleNaNIsMissing", Token(TokenDouble, NaN), false, Untouched32, Untouched64, UntouchedFloat},
-        TypedCase{"DoubleInfinityIsMissingAsFloat", Token(TokenDouble, -Infinity), true, Min32, Untouched64,
+        TypedCase{"DoubleMinusInfinityIsMissing", Token(TokenDouble, -Infinity), false, Untouched32, Untouched64,
+                  UntouchedFloat},
+        TypedCase{"DoubleInfinityIsMissing", Token(TokenDouble, Infinity), false, Untouched32, Untouched64,
                   UntouchedFloat},
         TypedCase{"Bool", Token(TokenBool, true), false, Untouched32, Untouched64, UntouchedFloat},
         TypedCase{"String", Token(TokenString, std::string("12")), false, Untouched32, Untouched64, UntouchedFloat},
@@ -350,6 +376,11 @@ TEST(TypedReads, BoolTakesIntegersAndLeavesOthers)
     EXPECT_TRUE(b);
     ReadBool(Token(TokenDouble, NaN), b);
     EXPECT_TRUE(b);
+    for (const double infinite : {Infinity, -Infinity}) {
+        bool kept = false;
+        ReadBool(Token(TokenDouble, infinite), kept);
+        EXPECT_FALSE(kept) << "an infinity is no value at all";
+    }
 
     std::string text = "kept";
     EXPECT_FALSE(ReadString(Token(TokenInt32, int32_t(1)), text));
@@ -393,6 +424,34 @@ TEST(SaveFileHelpers, ReadFileBytesTakesTheWholeFile)
     EXPECT_EQ(reader.size, 0u);
     EXPECT_TRUE(reader.data.empty());
     fs::remove(path);
+}
+
+TEST(SaveFileHelpers, OnlyRegularFilesAreOpenedAndNeverThroughALink)
+{
+    const HangGuard guard(20);
+    const fs::path path = ScratchFile("squatted");
+    const fs::path outside = ScratchFile("outside");
+    for (const Squatter squatter : AllSquatters) {
+        PlantSquatter(path, squatter, outside);
+        SaveStreamReader reader = ReaderOf("kept");
+        SaveStreamWriter writer;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ReadFileBytes(reader, path.string())) << SquatterName(squatter);
+        EXPECT_FALSE(OpenFileForWrite(writer, path.string())) << SquatterName(squatter);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(reader.size, 4u);
+        EXPECT_TRUE(LinkTargetLeftAlone(squatter, outside)) << SquatterName(squatter);
+    }
+    for (const char* device : {"/dev/null", "/dev/zero"}) {
+        SaveStreamReader reader;
+        SaveStreamWriter writer;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ReadFileBytes(reader, device)) << device;
+        EXPECT_FALSE(OpenFileForWrite(writer, device)) << device;
+        testing::internal::GetCapturedStderr();
+    }
+    fs::remove_all(path);
+    fs::remove_all(outside);
 }
 
 TEST(SaveFileHelpers, OpenFileForWriteReportsAFolderThatIsNotThere)

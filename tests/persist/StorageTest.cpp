@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "persist/Storage.h"
 #include "support/Headless.h"
 #include "support/StorageFaults.h"
@@ -43,73 +45,77 @@ protected:
     }
 
     // Commits bytes into user storage through a local file, as the save and options writers do.
-    bool Commit(const std::string& bytes, bool keepOldAsBackup = false)
+    bool Commit(const std::string& bytes)
     {
         WriteBytes(folder / "local.tmp", bytes);
-        return CopyLocalFileToUserStorage("Thing.bin", (folder / "local.tmp").string(), keepOldAsBackup);
+        std::string why;
+        return CopyLocalFileToUserStorage("Thing.bin", (folder / "local.tmp").string(), bytes, why);
     }
 
     StorageRead ReadBack(uint64_t maxBytes = SaveFileMaxBytes)
     {
-        return CopyUserStorageFileToLocal("Thing.bin", (folder / "copy.tmp").string(), maxBytes);
+        std::string why;
+        return CopyUserStorageFileToLocal("Thing.bin", (folder / "copy.tmp").string(), maxBytes, copied, why);
     }
 
     SdlSession sdl{SDL_INIT_VIDEO};
     fs::path folder;
+    std::string copied; // what ReadBack read
 };
 
-TEST_F(StorageTest, CommitReplacesTheFileWhole)
+TEST_F(StorageTest, CommitReplacesTheFileWholeAndLeavesNoCopies)
 {
     ASSERT_TRUE(Commit("first version, rather long"));
     ASSERT_TRUE(Commit("second"));
     EXPECT_EQ(ReadBytes(folder / "Thing.bin"), "second");
     EXPECT_FALSE(fs::exists(folder / "Thing.bin.new"));
     ASSERT_EQ(ReadBack(), StorageRead::Copied);
-    EXPECT_EQ(ReadBytes(folder / "copy.tmp"), "second");
+    EXPECT_EQ(copied, "second");
+    EXPECT_FALSE(fs::exists(folder / "copy.tmp")) << "the local copy is removed once read back";
 }
 
-TEST_F(StorageTest, EmptyOrMissingLocalFileIsNeverCommitted)
+TEST_F(StorageTest, OnlyALocalFileThatHoldsWhatWasMeantIsCommitted)
 {
     ASSERT_TRUE(Commit("kept"));
+    std::string why;
     EXPECT_FALSE(Commit(""));
-    EXPECT_FALSE(CopyLocalFileToUserStorage("Thing.bin", (folder / "missing.tmp").string()));
-    EXPECT_FALSE(CopyLocalFileToUserStorage("", (folder / "local.tmp").string()));
+    EXPECT_FALSE(CopyLocalFileToUserStorage("Thing.bin", (folder / "missing.tmp").string(), "x", why));
+    EXPECT_FALSE(CopyLocalFileToUserStorage("", (folder / "local.tmp").string(), "kept", why));
+    // A local file that came out short, or longer, or different, as on a full disk.
+    for (const char* local : {"the new f", "the new file and more", "the new filE"}) {
+        WriteBytes(folder / "local.tmp", local);
+        EXPECT_FALSE(CopyLocalFileToUserStorage("Thing.bin", (folder / "local.tmp").string(), "the new file", why))
+            << local;
+        EXPECT_FALSE(why.empty());
+    }
     EXPECT_EQ(ReadBytes(folder / "Thing.bin"), "kept");
 }
 
-TEST_F(StorageTest, BackupKeepsTheOldFileBesideTheNewOne)
+TEST_F(StorageTest, AWriteThatFailsOrLiesNeverReplacesTheFile)
 {
-    ASSERT_TRUE(Commit("old"));
-    ASSERT_TRUE(Commit("new", true));
-    EXPECT_EQ(ReadBytes(folder / "Thing.bin"), "new");
-    EXPECT_EQ(ReadBytes(folder / "Thing.bin.bak"), "old");
-
-    fs::remove(folder / "Thing.bin");
-    fs::remove(folder / "Thing.bin.bak");
-    ASSERT_TRUE(Commit("first", true)); // nothing to keep yet
-    EXPECT_FALSE(fs::exists(folder / "Thing.bin.bak"));
-}
-
-TEST_F(StorageTest, KeepUserStorageBackupCopiesInPlace)
-{
-    ASSERT_TRUE(Commit("damaged"));
-    ASSERT_TRUE(KeepUserStorageBackup("Thing.bin"));
-    EXPECT_EQ(ReadBytes(folder / "Thing.bin.bak"), "damaged");
-    EXPECT_EQ(ReadBytes(folder / "Thing.bin"), "damaged");
-    EXPECT_FALSE(KeepUserStorageBackup("Nothing.bin"));
-}
-
-TEST_F(StorageTest, FailedCommitLeavesTheOldFileAndNoTemporary)
-{
-    for (const StorageFault fault : {StorageFault::WriteStopsHalfway, StorageFault::RenameFails}) {
+    for (const StorageFault fault : {StorageFault::WriteStopsHalfway, StorageFault::WriteLiesWithNothing,
+                                     StorageFault::WriteLiesWithHalf, StorageFault::RenameFails}) {
         ASSERT_TRUE(Commit("the good file"));
+        std::string why;
         {
             ScopedStorageFault failing(fault);
-            EXPECT_FALSE(Commit("a newer file that is longer"));
+            EXPECT_FALSE(CommitToUserStorage("Thing.bin", "a newer file that is longer", why));
         }
         EXPECT_EQ(ReadBytes(folder / "Thing.bin"), "the good file");
         EXPECT_FALSE(fs::exists(folder / "Thing.bin.new"));
+        EXPECT_FALSE(why.empty());
     }
+}
+
+TEST_F(StorageTest, ALyingWriteIsToldApartByWhatItLeft)
+{
+    ASSERT_TRUE(Commit("the good file"));
+    std::string why;
+    {
+        ScopedStorageFault failing(StorageFault::WriteLiesWithNothing);
+        EXPECT_FALSE(CommitToUserStorage("Thing.bin", std::string(2000, 'n'), why));
+    }
+    EXPECT_EQ(why, "Thing.bin.new holds 0 bytes of the 2000 bytes written");
 }
 
 TEST_F(StorageTest, OnlyAMissingOrEmptyFileIsAbsent)
@@ -119,7 +125,7 @@ TEST_F(StorageTest, OnlyAMissingOrEmptyFileIsAbsent)
     EXPECT_EQ(ReadBack(), StorageRead::Absent);
 
     WriteBytes(folder / "Thing.bin", std::string(100, 'x'));
-    EXPECT_EQ(ReadBack(99), StorageRead::Failed) << "above the cap";
+    EXPECT_EQ(ReadBack(99), StorageRead::Refused) << "above the cap";
     EXPECT_FALSE(fs::exists(folder / "copy.tmp"));
     EXPECT_EQ(ReadBack(100), StorageRead::Copied);
     {
@@ -129,7 +135,29 @@ TEST_F(StorageTest, OnlyAMissingOrEmptyFileIsAbsent)
 
     fs::remove(folder / "Thing.bin");
     fs::create_directory(folder / "Thing.bin");
-    EXPECT_EQ(ReadBack(), StorageRead::Failed) << "a folder of that name";
+    EXPECT_EQ(ReadBack(), StorageRead::Refused) << "a folder of that name";
+    fs::remove(folder / "Thing.bin");
+    HangGuard guard(10);
+    mkfifo((folder / "Thing.bin").c_str(), 0600);
+    EXPECT_EQ(ReadBack(), StorageRead::Refused) << "a FIFO is never opened";
+}
+
+TEST_F(StorageTest, ALocalCopyThatComesOutShortIsNotARead)
+{
+    WriteBytes(folder / "Thing.bin", std::string(5000, 's'));
+    std::string why;
+    StorageRead read = StorageRead::Copied;
+    {
+        // Files of this process may grow to 3000 bytes only: the local copy stops part-way.
+        const FileSizeLimit limit(3000);
+        ASSERT_TRUE(limit.ok());
+        read = CopyUserStorageFileToLocal("Thing.bin", (folder / "copy.tmp").string(), SaveFileMaxBytes, copied, why);
+    }
+
+    EXPECT_EQ(read, StorageRead::Failed) << "neither absent nor damaged";
+    EXPECT_TRUE(copied.empty());
+    EXPECT_NE(why.find("local copy"), std::string::npos) << why;
+    EXPECT_FALSE(fs::exists(folder / "copy.tmp"));
 }
 
 TEST_F(StorageTest, StorageThatNeverGetsReadyTimesOut)
@@ -143,6 +171,76 @@ TEST_F(StorageTest, StorageThatNeverGetsReadyTimesOut)
     EXPECT_FALSE(Commit("newer"));
     EXPECT_EQ(ReadBytes(folder / "Thing.bin"), "the good file");
 }
+
+TEST_F(StorageTest, RenamingMovesTheFileAsItIs)
+{
+    WriteBytes(folder / "Thing.bin", "as it was");
+    WriteBytes(folder / "Thing.bin.bak", "older");
+    std::string why;
+    ASSERT_TRUE(RenameInUserStorage("Thing.bin", "Thing.bin.bak", why)) << why;
+    EXPECT_FALSE(fs::exists(folder / "Thing.bin"));
+    EXPECT_EQ(ReadBytes(folder / "Thing.bin.bak"), "as it was");
+    EXPECT_FALSE(RenameInUserStorage("Thing.bin", "Thing.bin.bak", why));
+    EXPECT_FALSE(why.empty());
+}
+
+// Whatever stands where the game writes its own files is not written through.
+class SquatterTest : public StorageTest, public testing::WithParamInterface<Squatter> {
+protected:
+    fs::path Outside() const { return folder.parent_path() / "someone-elses.txt"; }
+    void ExpectOutsideUntouched() const { EXPECT_TRUE(LinkTargetLeftAlone(GetParam(), Outside())); }
+    HangGuard guard{20};
+};
+
+TEST_P(SquatterTest, InThePlaceOfTheStoragesTemporaryIsRemovedOrRefused)
+{
+    ASSERT_TRUE(Commit("the good file"));
+    PlantSquatter(folder / "Thing.bin.new", GetParam(), Outside());
+    std::string why;
+    const bool committed = CommitToUserStorage("Thing.bin", "the new file", why);
+    ExpectOutsideUntouched();
+    if (GetParam() == Squatter::FolderWithAFile) {
+        EXPECT_FALSE(committed);
+        EXPECT_EQ(why, "Thing.bin.new is in the way and cannot be removed");
+        EXPECT_EQ(ReadBytes(folder / "Thing.bin"), "the good file");
+        EXPECT_TRUE(fs::exists(folder / "Thing.bin.new" / "inside"));
+    } else {
+        EXPECT_TRUE(committed) << why;
+        EXPECT_EQ(ReadBytes(folder / "Thing.bin"), "the new file");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "Thing.bin.new")));
+    }
+    fs::remove_all(folder / "Thing.bin.new");
+}
+
+TEST_P(SquatterTest, InThePlaceOfALocalCopyIsRemovedOrRefused)
+{
+    WriteBytes(folder / "Thing.bin", "stored");
+    PlantSquatter(folder / "copy.tmp", GetParam(), Outside());
+    const StorageRead read = ReadBack();
+    ExpectOutsideUntouched();
+    if (GetParam() == Squatter::FolderWithAFile) {
+        EXPECT_EQ(read, StorageRead::Failed);
+    } else {
+        EXPECT_EQ(read, StorageRead::Copied);
+        EXPECT_EQ(copied, "stored");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "copy.tmp")));
+    }
+    fs::remove_all(folder / "copy.tmp");
+}
+
+TEST_P(SquatterTest, InThePlaceOfALocalFileToCommitIsNeverRead)
+{
+    ASSERT_TRUE(Commit("the good file"));
+    PlantSquatter(folder / "local.tmp", GetParam(), Outside());
+    std::string why;
+    EXPECT_FALSE(CopyLocalFileToUserStorage("Thing.bin", (folder / "local.tmp").string(), "a file of someone else's",
+                                            why));
+    EXPECT_EQ(ReadBytes(folder / "Thing.bin"), "the good file");
+    fs::remove_all(folder / "local.tmp");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SquatterTest, testing::ValuesIn(AllSquatters),
+                         [](const testing::TestParamInfo<Squatter>& info) { return SquatterName(info.param); });
 
 TEST_F(StorageTest, PrefFilePathJoinsWithOneSeparator)
 {
@@ -222,6 +320,40 @@ TEST_F(TitleStorageTest, DamagedMissingOversizedOrUnsafeFilesAreNotLoaded)
     }
     qorINI::qorINIStream small;
     EXPECT_TRUE(LoadTitleStorageIni(Path("Small.ini"), small));
+}
+
+TEST_F(TitleStorageTest, WhatStandsInTheTemporarysPlaceIsRemovedOrRefusedNeverUsed)
+{
+    const HangGuard guard(20);
+    WriteBytes(folder / "Good.ini", "[Music]\r\nMenuPattern=CALM\r\n");
+    const fs::path temporary = PrefFilePath(".TitleStorageRead.tmp");
+    const fs::path outside = folder / "someone-elses.txt";
+    for (const Squatter squatter : AllSquatters) {
+        PlantSquatter(temporary, squatter, outside);
+        qorINI::qorINIStream document;
+        EXPECT_TRUE(LoadTitleStorageIni(Path("Good.ini"), document)) << SquatterName(squatter);
+        EXPECT_EQ(document.GetValue("Music", "MenuPattern", ""), "CALM") << SquatterName(squatter);
+        EXPECT_TRUE(LinkTargetLeftAlone(squatter, outside)) << SquatterName(squatter);
+        if (squatter != Squatter::FolderWithAFile) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(temporary))) << SquatterName(squatter);
+        }
+        fs::remove_all(temporary);
+    }
+}
+
+TEST_F(TitleStorageTest, AGameDataFileThatIsNotARegularFileIsNeverOpened)
+{
+    const HangGuard guard(20);
+    ASSERT_EQ(mkfifo((folder / "Fifo.ini").c_str(), 0600), 0);
+    qorINI::qorINIStream document;
+    EXPECT_FALSE(LoadTitleStorageIni(Path("Fifo.ini"), document));
+    EXPECT_FALSE(LoadLocalIniFile((folder / "Fifo.ini").string(), document, IniFileMaxBytes));
+
+    // A link to a regular file is game data all the same, as an installation may lay it out.
+    WriteBytes(folder / "Real.ini", "[S]\r\na=1\r\n");
+    fs::create_symlink(folder / "Real.ini", folder / "Linked.ini");
+    EXPECT_TRUE(LoadTitleStorageIni(Path("Linked.ini"), document));
+    EXPECT_EQ(document.GetValue("S", "a", ""), "1");
 }
 
 } // namespace

@@ -2,6 +2,22 @@
 
 #include <SDL3/SDL.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include "persist/Storage.h"
 
 namespace {
@@ -44,9 +60,18 @@ bool SDLCALL FaultyRead(void* userdata, const char* path, void* destination, Uin
 
 bool SDLCALL FaultyWrite(void* userdata, const char* path, const void* source, Uint64 length)
 {
-    if (ActiveFault == StorageFault::WriteStopsHalfway) {
+    switch (ActiveFault) {
+    case StorageFault::WriteStopsHalfway:
         SDL_WriteStorageFile(Inner(userdata), path, source, length / 2);
         return SDL_SetError("No space left on device");
+    case StorageFault::WriteLiesWithNothing:
+        SDL_WriteStorageFile(Inner(userdata), path, source, 0);
+        return true;
+    case StorageFault::WriteLiesWithHalf:
+        SDL_WriteStorageFile(Inner(userdata), path, source, length / 2);
+        return true;
+    default:
+        break;
     }
     return SDL_WriteStorageFile(Inner(userdata), path, source, length);
 }
@@ -116,4 +141,171 @@ ScopedStorageFault::ScopedStorageFault(StorageFault fault)
 ScopedStorageFault::~ScopedStorageFault()
 {
     SetUserStorageOpener(nullptr);
+}
+
+const char* SquatterName(Squatter squatter)
+{
+    switch (squatter) {
+    case Squatter::Fifo:
+        return "Fifo";
+    case Squatter::LinkToAFile:
+        return "LinkToAFile";
+    case Squatter::DanglingLink:
+        return "DanglingLink";
+    case Squatter::EmptyFolder:
+        return "EmptyFolder";
+    case Squatter::FolderWithAFile:
+        return "FolderWithAFile";
+    }
+    return "?";
+}
+
+void PlantSquatter(const std::filesystem::path& path, Squatter squatter, const std::filesystem::path& target)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+    switch (squatter) {
+    case Squatter::Fifo:
+        mkfifo(path.c_str(), 0600);
+        break;
+    case Squatter::LinkToAFile:
+        std::ofstream(target, std::ios::binary | std::ios::trunc) << "a file of someone else's";
+        std::filesystem::create_symlink(target, path);
+        break;
+    case Squatter::DanglingLink:
+        std::filesystem::remove(target, ignored);
+        std::filesystem::create_symlink(target, path);
+        break;
+    case Squatter::EmptyFolder:
+        std::filesystem::create_directory(path);
+        break;
+    case Squatter::FolderWithAFile:
+        std::filesystem::create_directory(path);
+        std::ofstream(path / "inside", std::ios::binary) << "kept";
+        break;
+    }
+}
+
+bool LinkTargetLeftAlone(Squatter squatter, const std::filesystem::path& target)
+{
+    if (squatter == Squatter::LinkToAFile) {
+        std::ifstream in(target, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return bytes == "a file of someone else's";
+    }
+    if (squatter == Squatter::DanglingLink) {
+        return !std::filesystem::exists(std::filesystem::symlink_status(target));
+    }
+    return true;
+}
+
+HangGuard::HangGuard(unsigned seconds)
+{
+    alarm(seconds);
+}
+
+HangGuard::~HangGuard()
+{
+    alarm(0);
+}
+
+namespace {
+
+constexpr const char* FillerName = ".disk-filler";
+
+std::string SystemError(const char* what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+} // namespace
+
+SmallDisk::SmallDisk(const std::filesystem::path& folder, uint64_t bytes) : folder_(folder)
+{
+    if (geteuid() != 0) {
+        why_ = "mounting a small disk needs root";
+        return;
+    }
+    if (unshare(CLONE_NEWNS) != 0) {
+        why_ = SystemError("unshare");
+        return;
+    }
+    // Mounts made here must not reach the namespace the test was started in.
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        why_ = SystemError("making mounts private");
+        return;
+    }
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
+    if (mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
+        why_ = SystemError("mount -t tmpfs");
+        return;
+    }
+    mounted_ = true;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (mounted_) {
+        umount2(folder_.c_str(), MNT_DETACH);
+    }
+}
+
+uint64_t SmallDisk::FreeBytes() const
+{
+    struct statvfs info{};
+    if (statvfs(folder_.c_str(), &info) != 0) {
+        return 0;
+    }
+    return uint64_t(info.f_bavail) * info.f_frsize;
+}
+
+void SmallDisk::Fill(uint64_t leaveFree)
+{
+    const std::filesystem::path filler = folder_ / FillerName;
+    const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return;
+    }
+    // Up to the last block, then back to the room asked for.
+    const std::vector<char> block(4096, 'f');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    struct stat st{};
+    fstat(fd, &st);
+    off_t size = st.st_size;
+    while (size > 0 && FreeBytes() < leaveFree) {
+        size = size > off_t(block.size()) ? size - off_t(block.size()) : 0;
+        if (ftruncate(fd, size) != 0) {
+            break;
+        }
+    }
+    close(fd);
+}
+
+void SmallDisk::Empty()
+{
+    std::error_code ignored;
+    std::filesystem::remove(folder_ / FillerName, ignored);
+}
+
+FileSizeLimit::FileSizeLimit(uint64_t bytes)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        return;
+    }
+    saved_ = limit.rlim_cur;
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not the end of the program
+    limit.rlim_cur = bytes;
+    ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        limit.rlim_cur = saved_;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::signal(SIGXFSZ, previousHandler_);
 }
