@@ -1,4 +1,5 @@
-// Load and Save of INI files of about 250 B, 6 KB and 5 MB, in bytes per second of file.
+// Load and Save of INI files of about 250 B, 6 KB and 5 MB, in bytes per second of file; the line
+// cutter alone on text whose every line ends in a lone CR beside the same text with line feeds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include <ini.h>
 
 #include "ini/IniDocument.h"
+#include "ini/IniLines.h"
 #include "ini/IniReader.h"
 #include "ini/IniWriter.h"
 
@@ -272,6 +275,77 @@ void BM_SaveToMemory(benchmark::State& state, size_t targetBytes)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
+
+// The text with each of its line ends (CR LF, LF or a lone CR) replaced by the given one.
+std::string WithLineEnds(const std::string& text, std::string_view lineEnd)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out.append(lineEnd);
+            i += text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 1 : 0;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// SplitIniLines on state.range(0) bytes: nothing but line ends, or the generated text with those
+// line ends. Lone CRs must cost what line feeds cost, at every size.
+void BM_SplitIniLines(benchmark::State& state, std::string_view lineEnd, bool onlyLineEnds)
+{
+    const SteadyHeap steady;
+    const auto bytes = static_cast<size_t>(state.range(0));
+    std::string text;
+    if (onlyLineEnds) {
+        while (text.size() < bytes) {
+            text.append(lineEnd);
+        }
+    } else {
+        text = WithLineEnds(GenerateIniText(bytes), lineEnd);
+    }
+    text.resize(bytes);
+    for (auto _ : state) {
+        IniLines lines;
+        SplitIniLines(text, lines);
+        benchmark::DoNotOptimize(lines.lines.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+// The whole reader on the same texts: every line end is an empty line of the document.
+void BM_LoadLineEnds(benchmark::State& state, std::string_view lineEnd)
+{
+    const SteadyHeap steady;
+    std::string text;
+    while (text.size() < static_cast<size_t>(state.range(0))) {
+        text.append(lineEnd);
+    }
+    for (auto _ : state) {
+        qorINIStream document;
+        LoadFromMemory(document, text);
+        benchmark::DoNotOptimize(document.sections.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+constexpr int64_t SplitSmallestBytes = 64 * 1024;
+constexpr int64_t SplitLargestBytes = 1024 * 1024; // the largest INI file the game reads
+
+BENCHMARK_CAPTURE(BM_SplitIniLines, LoneCarriageReturns, "\r", true)
+    ->RangeMultiplier(4)->Range(SplitSmallestBytes, SplitLargestBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SplitIniLines, LineFeeds, "\n", true)
+    ->RangeMultiplier(4)->Range(SplitSmallestBytes, SplitLargestBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SplitIniLines, TextWithLoneCarriageReturns, "\r", false)
+    ->RangeMultiplier(4)->Range(SplitSmallestBytes, SplitLargestBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SplitIniLines, TextWithLineFeeds, "\n", false)
+    ->RangeMultiplier(4)->Range(SplitSmallestBytes, SplitLargestBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadLineEnds, LoneCarriageReturns, "\r")
+    ->RangeMultiplier(4)->Range(SplitSmallestBytes, SplitLargestBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLineEnds, LineFeeds, "\n")
+    ->RangeMultiplier(4)->Range(SplitSmallestBytes, SplitLargestBytes)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_LoadFromMemory, Small, SmallBytes);
 BENCHMARK_CAPTURE(BM_LoadFromMemory, Medium, MediumBytes);

@@ -1,7 +1,6 @@
 #include "ini/IniLines.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -26,14 +25,31 @@ int HexValue(char c)
     return -1;
 }
 
-// Line feed, carriage return and backslash: the bytes that end a run of text taken as it stands.
-constexpr std::array<bool, 256> LineSpecials = [] {
-    std::array<bool, 256> set{};
-    set['\n'] = set['\r'] = set['\\'] = true;
-    return set;
-}();
+// The next position of one byte at or after a point that only moves forward. Each search starts
+// where the last one ended, so that all the searches of one text read it once: a text of lone
+// carriage returns, where no line feed follows, costs no more than one of line feeds.
+class NextByte {
+public:
+    NextByte(std::string_view text, char byte) : text_(text), byte_(byte) {}
 
-bool IsLineSpecial(char c) { return LineSpecials[static_cast<unsigned char>(c)]; }
+    // The first position at or after `from` that holds the byte, or the text's size.
+    size_t From(size_t from)
+    {
+        if (!searched_ || at_ < from) {
+            const void* found =
+                from < text_.size() ? std::memchr(text_.data() + from, byte_, text_.size() - from) : nullptr;
+            at_ = found ? size_t(static_cast<const char*>(found) - text_.data()) : text_.size();
+            searched_ = true;
+        }
+        return at_;
+    }
+
+private:
+    std::string_view text_;
+    char byte_;
+    size_t at_ = 0;
+    bool searched_ = false;
+};
 
 const char* const EscapeBeyondEndMessage = "Read beyond end of file, and found invalid unicode escape sequence!";
 
@@ -55,18 +71,18 @@ bool ReadHexQuad(std::string_view text, size_t& pos, uint32_t& value, size_t& re
     return true;
 }
 
-// The line feeds in the text, found with the library scan rather than byte by byte.
-size_t CountLineFeeds(std::string_view text)
+// The line ends in the text (line feeds, and carriage returns before anything else), found with
+// the library scan rather than byte by byte.
+size_t CountLineEnds(std::string_view text)
 {
-    if (text.empty()) {
-        return 0;
-    }
     size_t count = 0;
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    while ((at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at))))) {
+    NextByte feeds(text, '\n');
+    for (size_t at = feeds.From(0); at < text.size(); at = feeds.From(at + 1)) {
         ++count;
-        ++at;
+    }
+    NextByte returns(text, '\r');
+    for (size_t at = returns.From(0); at < text.size(); at = returns.From(at + 1)) {
+        count += at + 1 < text.size() && text[at + 1] == '\n' ? 0 : 1;
     }
     return count;
 }
@@ -76,7 +92,7 @@ size_t CountLineFeeds(std::string_view text)
 void SplitIniLines(std::string_view text, IniLines& out)
 {
     out.source = text;
-    out.lines.reserve(CountLineFeeds(text) + 1);
+    out.lines.reserve(CountLineEnds(text) + 1);
     // The line being cut: text[lineStart, verbatimEnd) while it reads as it stands, else the tail
     // of `decoded` from decodedStart.
     size_t lineStart = 0;
@@ -106,29 +122,26 @@ void SplitIniLines(std::string_view text, IniLines& out)
         decoding = false;
         lineStart = verbatimEnd = next;
     };
+    NextByte feeds(text, '\n');
+    NextByte returns(text, '\r');
+    NextByte backslashes(text, '\\');
     size_t pos = 0;
     while (pos < text.size()) {
-        // Most lines hold neither an escape nor a carriage return of their own: found with three
-        // library scans, they are taken whole.
-        if (pos == lineStart) {
-            const char* const base = text.data();
-            const auto* feed = static_cast<const char*>(std::memchr(base + pos, '\n', text.size() - pos));
-            if (feed) {
-                const size_t feedAt = size_t(feed - base);
-                const size_t contentEnd = feedAt > pos && base[feedAt - 1] == '\r' ? feedAt - 1 : feedAt;
-                if (!std::memchr(base + pos, '\\', contentEnd - pos) && !std::memchr(base + pos, '\r', contentEnd - pos)) {
-                    verbatimEnd = contentEnd;
-                    closeLine(feedAt + 1);
-                    pos = feedAt + 1;
-                    continue;
-                }
+        const size_t feedAt = feeds.From(pos);
+        const size_t returnAt = returns.From(pos);
+        const size_t backslashAt = backslashes.From(pos);
+        // Most lines hold neither an escape nor a carriage return of their own: they are taken whole.
+        if (pos == lineStart && feedAt < text.size()) {
+            const size_t contentEnd = feedAt > pos && text[feedAt - 1] == '\r' ? feedAt - 1 : feedAt;
+            if (backslashAt >= contentEnd && returnAt >= contentEnd) {
+                verbatimEnd = contentEnd;
+                closeLine(feedAt + 1);
+                pos = feedAt + 1;
+                continue;
             }
         }
-        // Take the run of ordinary bytes in one go.
-        size_t run = pos;
-        while (run < text.size() && !IsLineSpecial(text[run])) {
-            ++run;
-        }
+        // The run of ordinary bytes up to the next line end or backslash, in one go.
+        const size_t run = std::min({feedAt, returnAt, backslashAt});
         keep(pos, run);
         pos = run;
         if (pos >= text.size()) {

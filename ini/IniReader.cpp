@@ -133,9 +133,30 @@ private:
     {
         if (currentSection_ == std::string::npos) {
             currentSection_ = index_.EnsureSection(current_);
+            if (currentSection_ >= counterNames_.size()) {
+                counterNames_.resize(currentSection_ + 1, Unknown);
+            }
+            if (counterNames_[currentSection_] == Unknown) {
+                counterNames_[currentSection_] = index_.Section(currentSection_).entries.empty() ? Free : Taken;
+            }
             index_.ReserveEntries(currentSection_, expectedLines_);
         }
         return currentSection_;
+    }
+
+    // A counter name ("QI_EL_" or "QI_C_" and the next count) can only be in use in a section that
+    // held entries before this file, or where this file stored a key of that form; elsewhere the
+    // lookup is skipped, which keeps a file of a million empty lines cheap.
+    bool CounterNameInUse(size_t section, const std::string& name)
+    {
+        return counterNames_[section] != Free && index_.FindEntry(section, name) != std::string::npos;
+    }
+
+    void NoteStoredKey(size_t section, std::string_view key)
+    {
+        if (key.starts_with(ReservedNamePrefix)) {
+            counterNames_[section] = Taken;
+        }
     }
 
     void AddEmptyLine()
@@ -143,7 +164,7 @@ private:
         const size_t section = CurrentSection();
         qorINISection& s = index_.Section(section);
         std::string name = CounterName(EmptyLineNamePrefix, ++s.emptyLineCounter);
-        if (index_.FindEntry(section, name) == std::string::npos) {
+        if (!CounterNameInUse(section, name)) {
             index_.AppendEntry(section, std::move(name), std::string(), EmptyLine);
         }
     }
@@ -153,7 +174,7 @@ private:
         const size_t section = CurrentSection();
         qorINISection& s = index_.Section(section);
         std::string name = CounterName(CommentNamePrefix, ++s.commentCounter);
-        if (index_.FindEntry(section, name) == std::string::npos) {
+        if (!CounterNameInUse(section, name)) {
             index_.AppendEntry(section, std::move(name), CommentAfter(content, 0), Comment);
         }
     }
@@ -329,6 +350,7 @@ private:
         }
 
         const size_t section = CurrentSection();
+        NoteStoredKey(section, key);
         if (form == Form::Plain) {
             size_t position = index_.FindEntry(section, key);
             if (position == std::string::npos) {
@@ -352,7 +374,11 @@ private:
         }
     }
 
+    enum CounterNames : uint8_t { Unknown, Free, Taken };
+    static constexpr std::string_view ReservedNamePrefix = "QI_";
+
     MergeIndex index_;
+    std::vector<uint8_t> counterNames_; // CounterNames, by section position
     std::string current_ = GlobalSectionName;
     size_t currentSection_ = std::string::npos; // position of current_, once looked up
     size_t expectedLines_ = 0;

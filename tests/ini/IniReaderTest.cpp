@@ -58,7 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
                              "  KeyValue a \"1\"\n  EmptyLine QI_EL_1\n  KeyValue b \"2\"\n  EmptyLine QI_EL_2\n"},
                     ReadCase{"FinalCrDropped", "a=1\r\n\r", "  KeyValue a \"1\"\n"},
                     ReadCase{"BlankLinesAreEmptyLines", "a=1\n \t \n\nb=2",
-                             "  KeyValue a \"1\"\n  EmptyLine QI_EL_1\n  EmptyLine QI_EL_2\n  KeyValue b \"2\"\n"}),
+                             "  KeyValue a \"1\"\n  EmptyLine QI_EL_1\n  EmptyLine QI_EL_2\n  KeyValue b \"2\"\n"},
+                    ReadCase{"LoneCrsBeforeOneLineFeed", "a=1\rb=2\rc=3\n",
+                             "  KeyValue a \"1\"\n  KeyValue b \"2\"\n  KeyValue c \"3\"\n"},
+                    ReadCase{"AllThreeMixedWithEscapes", "a=1\r\nb=\\x0032\rc=3\nd=\\x0034\r\re=5",
+                             "  KeyValue a \"1\"\n  KeyValue b \"2\"\n  KeyValue c \"3\"\n  KeyValue d \"4\"\n"
+                             "  EmptyLine QI_EL_1\n  KeyValue e \"5\"\n"},
+                    ReadCase{"BackslashHidesLoneCr", "k=a\\\rb=2\rc=3",
+                             "  KeyValue k \"a\\\rb=2\"\n  KeyValue c \"3\"\n"}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -332,6 +339,12 @@ TEST(IniReader, ReservedNamesInTheFileDoNotDuplicateEntries)
     qorINIStream document;
     ASSERT_TRUE(LoadCaptured(document, "QI_C_1 = x\n; comment\nQI_EL_1 = y\n\n").result);
     EXPECT_EQ(Dump(document), Global + "  KeyValue QI_C_1 \"x\"\n  KeyValue QI_EL_1 \"y\"\n");
+
+    // Also when the name comes after empty lines of a new section, and as an array.
+    qorINIStream later;
+    ASSERT_TRUE(LoadCaptured(later, "[S]\n\nQI_EL_2[] = a\n\n\n").result);
+    EXPECT_EQ(Dump(later),
+              Global + "[S]\n  EmptyLine QI_EL_1\n  Array QI_EL_2\n    KeyValue 0 \"a\"\n  EmptyLine QI_EL_3\n");
 }
 
 TEST(IniReader, KeyUsedPlainAndAsArrayKeepsTheFirstKind)
