@@ -2,7 +2,9 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "gfx/FontGlyphs.h"
 #include "gfx/Primitives.h"
@@ -63,6 +65,50 @@ private:
     size_t count_ = 0;
 };
 
+// The part of render space that can reach a pixel of the current target, in render coordinates:
+// the whole output under the current scale, whichever way the logical presentation places the
+// canvas in it, so that nothing outside it can light a pixel. False when it cannot be told.
+struct RenderBounds {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+};
+
+bool CurrentRenderBounds(SDL_Renderer* renderer, RenderBounds& bounds)
+{
+    int outputWidth = 0;
+    int outputHeight = 0;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    SDL_FRect presented{};
+    int logicalWidth = 0;
+    int logicalHeight = 0;
+    SDL_RendererLogicalPresentation mode = SDL_LOGICAL_PRESENTATION_DISABLED;
+    if (!SDL_GetCurrentRenderOutputSize(renderer, &outputWidth, &outputHeight) ||
+        !SDL_GetRenderScale(renderer, &scaleX, &scaleY) ||
+        !SDL_GetRenderLogicalPresentationRect(renderer, &presented) ||
+        !SDL_GetRenderLogicalPresentation(renderer, &logicalWidth, &logicalHeight, &mode)) {
+        return false;
+    }
+    if (mode != SDL_LOGICAL_PRESENTATION_DISABLED && logicalWidth > 0 && logicalHeight > 0) {
+        scaleX *= presented.w / float(logicalWidth);
+        scaleY *= presented.h / float(logicalHeight);
+    } else {
+        presented.x = presented.y = 0.0f;
+    }
+    if (!(scaleX > 0.0f) || !(scaleY > 0.0f) || !std::isfinite(scaleX) || !std::isfinite(scaleY)) {
+        return false;
+    }
+    // Pixels from the canvas's offset on, or from the output's corner where a renderer leaves the
+    // offset to the present.
+    bounds.left = std::min(0.0f, -presented.x) / scaleX;
+    bounds.top = std::min(0.0f, -presented.y) / scaleY;
+    bounds.right = (float(outputWidth) + std::max(0.0f, -presented.x)) / scaleX;
+    bounds.bottom = (float(outputHeight) + std::max(0.0f, -presented.y)) / scaleY;
+    return true;
+}
+
 } // namespace
 
 int32_t MeasureText(std::string_view text, int scale)
@@ -104,13 +150,27 @@ void DrawText(SDL_Renderer* renderer, std::string_view text, float x, float y, i
     if (!question) {
         return;
     }
+    // Glyphs wholly outside the target light no pixel: a line off the target draws nothing, and a
+    // line stops at its first glyph past the right edge, however long the text.
+    RenderBounds bounds;
+    const bool bounded = CurrentRenderBounds(renderer, bounds);
     const float size = float(scale);
+    if (bounded && (y >= bounds.bottom || y + float(GlyphRows * scale) <= bounds.top)) {
+        return;
+    }
     PixelBatch batch(renderer, color);
     float pen = x;
-    ForEachCodePoint(text, [&](uint32_t codePoint) {
-        if (codePoint == ' ') {
-            pen += float(GlyphAdvance(codePoint) * scale);
-            return;
+    for (size_t i = 0; i < text.size();) {
+        const Utf8Step step = DecodeUtf8At(text, i);
+        i += step.length;
+        const uint32_t codePoint = step.codePoint;
+        const float advance = float(GlyphAdvance(codePoint) * scale);
+        if (bounded && pen >= bounds.right) {
+            break;
+        }
+        if (codePoint == ' ' || (bounded && pen + advance <= bounds.left)) {
+            pen += advance;
+            continue;
         }
         const Glyph* glyph = FindGlyph(codePoint);
         if (!glyph) {
@@ -127,8 +187,8 @@ void DrawText(SDL_Renderer* renderer, std::string_view text, float x, float y, i
                 }
             }
         }
-        pen += float(GlyphAdvance(codePoint) * scale);
-    });
+        pen += advance;
+    }
 }
 
 void DrawTextCentered(SDL_Renderer* renderer, std::string_view text, float cx, float y, int scale,

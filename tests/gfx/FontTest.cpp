@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+
 #include "gfx/FontGlyphs.h"
+#include "gfx/Primitives.h"
 #include "gfx/Text.h"
 #include "gfx/Utf8.h"
 #include "tests/gfx/CanvasFixture.h"
@@ -336,6 +339,142 @@ TEST_F(DrawTextTest, ManyGlyphsDrawLikeOneByOne)
         SCOPED_TRACE(i);
         ExpectGlyphAt(image, FontGlyphTable.at(cp), i * 7, 0, 1, 7);
     }
+}
+
+// Every lit square of every glyph filled one by one, on the target or not: the drawing that
+// DrawText must match pixel for pixel.
+void DrawEveryGlyphSquare(SDL_Renderer* renderer, std::string_view text, float x, float y, int scale)
+{
+    SetDrawColor(renderer, Ink);
+    float pen = x;
+    ForEachCodePoint(text, [&](uint32_t cp) {
+        const auto found = FontGlyphTable.find(cp);
+        const Glyph& glyph = found != FontGlyphTable.end() ? found->second : FontGlyphTable.at('?');
+        for (int r = 0; cp != ' ' && r < GlyphRows; ++r) {
+            for (int c = 0; c < GlyphColumns; ++c) {
+                if ((glyph[size_t(r)] >> (GlyphColumns - 1 - c)) & 1) {
+                    const SDL_FRect square{pen + float(c * scale), y + float(r * scale), float(scale), float(scale)};
+                    SDL_RenderFillRect(renderer, &square);
+                }
+            }
+        }
+        pen += float(GlyphAdvance(cp) * scale);
+    });
+}
+
+// The whole output, the letterbox bars included.
+PixelImage ReadWholeOutput(SDL_Renderer* renderer)
+{
+    int w = 0, h = 0;
+    SDL_RendererLogicalPresentation mode = SDL_LOGICAL_PRESENTATION_DISABLED;
+    SDL_GetRenderLogicalPresentation(renderer, &w, &h, &mode);
+    SDL_SetRenderLogicalPresentation(renderer, 0, 0, SDL_LOGICAL_PRESENTATION_DISABLED);
+    PixelImage image = ReadRendererPixels(renderer);
+    SDL_SetRenderLogicalPresentation(renderer, w, h, mode);
+    return image;
+}
+
+// Lines across every edge of the target and wholly beyond each, at fractional positions too.
+struct PlacedLine {
+    float x;
+    float y;
+    int scale;
+};
+
+std::vector<PlacedLine> LinesAcrossTheEdges(float width, float height)
+{
+    std::vector<PlacedLine> lines;
+    for (const int scale : {1, 3}) {
+        const float cell = float(8 * scale);
+        for (const float x : {-400.5f, -cell + 0.5f, 0.0f, width - 20.25f, width - 1.0f, width + 2.0f}) {
+            for (const float y : {-cell, -cell + 1.5f, height / 2, height - 2.5f, height}) {
+                lines.push_back({x, y, scale});
+            }
+        }
+    }
+    return lines;
+}
+
+const std::string EdgeText = "W@M#\xC2\xA9 Q%/\xC3\x9F W@M#\xC2\xA9 Q%/\xC3\x9F W@M#\xC2\xA9 Q%/\xC3\x9F W@M#";
+
+// On the 1:1 canvas, letterboxed into a larger and a smaller output, at render scale 2 and into a
+// texture target: the pixels of both drawings are the same, bars included.
+TEST(DrawTextBoundsTest, LinesAcrossTheTargetsEdgesLightWhatEveryGlyphWould)
+{
+    SdlSession session;
+    ASSERT_TRUE(session.ok()) << SDL_GetError();
+    struct Target {
+        const char* name;
+        int outputWidth;
+        int outputHeight;
+        int logicalWidth;
+        float renderScale;
+        int textureSize; // 0: the window
+    };
+    for (const Target& target : {Target{"OneToOne", 1280, 720, 1280, 1.0f, 0},
+                                 Target{"LetterboxedIntoALargerOutput", 1920, 1080, 960, 1.0f, 0},
+                                 Target{"LetterboxedIntoASmallerOutput", 800, 600, 1280, 1.0f, 0},
+                                 Target{"RenderScaleTwo", 640, 480, 0, 2.0f, 0},
+                                 Target{"TextureTarget", 320, 240, 0, 1.0f, 90}}) {
+        SCOPED_TRACE(target.name);
+        HeadlessCanvas canvas(target.outputWidth, target.outputHeight, target.logicalWidth);
+        ASSERT_TRUE(canvas.ok()) << SDL_GetError();
+        SDL_Renderer* renderer = canvas.renderer();
+        SDL_Texture* texture = nullptr;
+        if (target.textureSize > 0) {
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, target.textureSize,
+                                        target.textureSize);
+            ASSERT_NE(texture, nullptr) << SDL_GetError();
+            ASSERT_TRUE(SDL_SetRenderTarget(renderer, texture));
+        }
+        SDL_SetRenderScale(renderer, target.renderScale, target.renderScale);
+        SDL_Rect viewport{};
+        SDL_GetRenderViewport(renderer, &viewport);
+        const auto read = [&] { return texture ? ReadRendererPixels(renderer) : ReadWholeOutput(renderer); };
+        const auto clear = [&] {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        };
+        for (const PlacedLine& line : LinesAcrossTheEdges(float(viewport.w), float(viewport.h))) {
+            SCOPED_TRACE(testing::Message() << "at " << line.x << ", " << line.y << " scale " << line.scale);
+            clear();
+            DrawEveryGlyphSquare(renderer, EdgeText, line.x, line.y, line.scale);
+            const PixelImage expected = read();
+            clear();
+            DrawText(renderer, EdgeText, line.x, line.y, line.scale, Ink);
+            const PixelImage drawn = read();
+            ASSERT_EQ(drawn.width, expected.width);
+            ASSERT_TRUE(drawn.pixels == expected.pixels);
+        }
+        if (texture) {
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_DestroyTexture(texture);
+        }
+    }
+}
+
+// A text of a million glyphs queues no more drawing than the part of it that fits on the canvas,
+// and lights the same pixels.
+TEST_F(DrawTextTest, AMillionGlyphsQueueNoMoreThanTheLineThatFits)
+{
+    const std::string fits(1280 / 7 + 1, 'W');
+    const std::string huge(size_t(1) << 20, 'W');
+    DrawText(renderer(), fits, 0.0f, 0.0f, 1, Ink); // the queue's room for one line, made once
+    const PixelImage expected = canvas.ReadPixels();
+    canvas.Clear();
+    canvas.ReadPixels();
+    const auto inUse = [] {
+        const struct mallinfo2 heap = mallinfo2();
+        return heap.uordblks + heap.hblkhd; // mapped blocks too: the queue's buffer is one
+    };
+    const size_t before = inUse();
+    if (before == 0) {
+        GTEST_SKIP() << "no heap figures under this allocator";
+    }
+    DrawText(renderer(), huge, 0.0f, 0.0f, 1, Ink);
+    const size_t after = inUse();
+    EXPECT_LT(after, before + (size_t(1) << 20)) << "bytes in use grew by " << after - before;
+    EXPECT_TRUE(canvas.ReadPixels().pixels == expected.pixels);
 }
 
 struct UpperCase {
