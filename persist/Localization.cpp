@@ -111,15 +111,30 @@ bool LoadCatalogFile(const std::string& catalogPath)
     if (!LoadTitleStorageIni(catalogPath, document)) {
         return false;
     }
+    size_t tooLong = 0;
+    const std::string* firstTooLong = nullptr;
     for (const qorINI::qorINISection& section : document.sections) {
         if (section.name == qorINI::GlobalSectionName) {
             continue;
         }
         for (const qorINI::qorINIData& entry : section.entries) {
-            if (entry.kind == qorINI::KeyValue && !entry.name.empty()) {
-                LocalizationState.texts[entry.name] = entry.value;
+            if (entry.kind != qorINI::KeyValue || entry.name.empty()) {
+                continue;
+            }
+            std::string& text = LocalizationState.texts[entry.name];
+            if (entry.value.size() <= CatalogTextMaxBytes) {
+                text = entry.value;
+                continue;
+            }
+            text.clear();
+            if (tooLong++ == 0) {
+                firstTooLong = &entry.name;
             }
         }
+    }
+    if (tooLong > 0) {
+        SDL_Log("Localization catalog '%s': %zu text(s) longer than %zu bytes ignored, the first for '%s'",
+                catalogPath.c_str(), tooLong, CatalogTextMaxBytes, firstTooLong->c_str());
     }
     return true;
 }

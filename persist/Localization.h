@@ -1,5 +1,6 @@
 #pragma once
 // The languages on offer and the catalog of the language in use, read from the game data.
+#include <cstddef>
 #include <string>
 
 #include "persist/LocalizationState.h"
@@ -10,7 +11,12 @@ struct Game;
 // use back into it.
 void InitLocalization(Game& game);
 
-// Adds the entries of the catalog file to the catalog; true when the file was read.
+// Longest catalog text taken, in bytes: far more than any screen line holds. A longer text counts
+// as missing, like an empty one, so that the built-in English shows.
+inline constexpr size_t CatalogTextMaxBytes = 1024;
+
+// Adds the entries of the catalog file to the catalog; true when the file was read. Texts longer
+// than CatalogTextMaxBytes are logged, once per file, and count as missing.
 bool LoadCatalogFile(const std::string& catalogPath);
 
 // The first language whose code equals the given one exactly, or null; an empty code gives null.

@@ -166,10 +166,11 @@ TEST_F(CatalogTest, EveryTextIsQuotedAndKeepsItsTrailingBlank)
     }
 }
 
-TEST_F(CatalogTest, EveryTextUsesOnlyGlyphsTheFontDraws)
+TEST_F(CatalogTest, EveryTextUsesOnlyGlyphsTheFontDrawsAndIsNotTooLongToBeTaken)
 {
     for (const Catalog* catalog : {&english, &german}) {
         for (const auto& [key, entry] : *catalog) {
+            EXPECT_LE(entry.text.size(), CatalogTextMaxBytes) << key;
             ForEachCodePoint(entry.text, [&](uint32_t codePoint) {
                 EXPECT_TRUE(codePoint == ' ' || HasDrawnGlyph(codePoint))
                     << key << ": \"" << entry.text << "\" has U+" << std::hex << codePoint;

@@ -141,6 +141,29 @@ TEST_F(LocalizationTest, AGermanGapShowsTheFallbackCatalogElseTheBuiltInDefault)
     EXPECT_EQ(Tr("Hud.Ammo", "AMMO"), "AMMO") << "without an English catalog";
 }
 
+TEST_F(LocalizationTest, ATextLongerThanAnyScreenNeedsCountsAsMissingWithOneLogLine)
+{
+    const std::string longest(CatalogTextMaxBytes, 'L');
+    const std::string tooLong(CatalogTextMaxBytes + 1, 'X');
+    data.Write("Localization/En.ini", "[Hud]\r\nHud.Score = \"SCORE!\"\r\nHud.Stage = \"STAGE!\"\r\n");
+    data.Write("Localization/De.ini", "[Hud]\r\nHud.Score = " + tooLong + "\r\nHud.Ammo = " + longest +
+                                          "\r\nHud.Stage = " + tooLong + "\r\n");
+    CapturedLog log;
+    Init("de");
+    EXPECT_EQ(Tr("Hud.Score", "SCORE"), "SCORE") << "like an empty text: the built-in English, not the English catalog";
+    EXPECT_EQ(Tr("Hud.Stage", "STAGE"), "STAGE");
+    EXPECT_EQ(Tr("Hud.Ammo", "AMMO"), longest) << "a text of the longest length is kept";
+    std::vector<std::string> ignored;
+    for (const std::string& line : log.lines) {
+        if (line.find("longer than") != std::string::npos) {
+            ignored.push_back(line);
+        }
+    }
+    EXPECT_EQ(ignored, std::vector<std::string>{"Localization catalog 'Localization/De.ini': 2 text(s) longer than " +
+                                                std::to_string(CatalogTextMaxBytes) +
+                                                " bytes ignored, the first for 'Hud.Score'"});
+}
+
 TEST_F(LocalizationTest, AListOfOnlyFrenchOffersNothingElse)
 {
     data.Write("Localization/Languages.ini", "[Language.fr]\r\nFile = Localization/Fr.ini\r\nName = Francais\r\n");
