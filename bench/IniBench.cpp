@@ -292,11 +292,9 @@ std::string WithLineEnds(const std::string& text, std::string_view lineEnd)
     return out;
 }
 
-// SplitIniLines on state.range(0) bytes: nothing but line ends, or the generated text with those
-// line ends. Lone CRs must cost what line feeds cost, at every size.
-void BM_SplitIniLines(benchmark::State& state, std::string_view lineEnd, bool onlyLineEnds)
+// state.range(0) bytes: nothing but line ends, or the generated text with those line ends.
+std::string LineEndText(const benchmark::State& state, std::string_view lineEnd, bool onlyLineEnds)
 {
-    const SteadyHeap steady;
     const auto bytes = static_cast<size_t>(state.range(0));
     std::string text;
     if (onlyLineEnds) {
@@ -307,6 +305,14 @@ void BM_SplitIniLines(benchmark::State& state, std::string_view lineEnd, bool on
         text = WithLineEnds(GenerateIniText(bytes), lineEnd);
     }
     text.resize(bytes);
+    return text;
+}
+
+// SplitIniLines on those texts: lone CRs must cost what line feeds cost, at every size.
+void BM_SplitIniLines(benchmark::State& state, std::string_view lineEnd, bool onlyLineEnds)
+{
+    const SteadyHeap steady;
+    const std::string text = LineEndText(state, lineEnd, onlyLineEnds);
     for (auto _ : state) {
         IniLines lines;
         SplitIniLines(text, lines);
@@ -315,14 +321,11 @@ void BM_SplitIniLines(benchmark::State& state, std::string_view lineEnd, bool on
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
-// The whole reader on the same texts: every line end is an empty line of the document.
+// The whole reader on the texts of line ends alone: every line end is an empty line of the document.
 void BM_LoadLineEnds(benchmark::State& state, std::string_view lineEnd)
 {
     const SteadyHeap steady;
-    std::string text;
-    while (text.size() < static_cast<size_t>(state.range(0))) {
-        text.append(lineEnd);
-    }
+    const std::string text = LineEndText(state, lineEnd, true);
     for (auto _ : state) {
         qorINIStream document;
         LoadFromMemory(document, text);
