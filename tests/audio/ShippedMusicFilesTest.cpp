@@ -56,6 +56,39 @@ Silences SilencesOf(const std::vector<float>& s)
     return result;
 }
 
+// The longest run of frames from which the next 5 ms stay 20 dB or more under `meanSquare`, over
+// the frames [first, last) of `s`: a place where the music all but stops.
+size_t LongestDip(const std::vector<float>& s, size_t first, size_t last, double meanSquare)
+{
+    constexpr size_t Window = 5 * FramesPerMs;
+    const auto energy = [&](size_t f) {
+        return (double(s[f * 2]) * s[f * 2] + double(s[f * 2 + 1]) * s[f * 2 + 1]) / 2.0;
+    };
+    double sum = 0.0;
+    for (size_t f = first; f < first + Window; ++f) {
+        sum += energy(f);
+    }
+    size_t run = 0;
+    size_t longest = 0;
+    for (size_t f = first; f + Window <= last; ++f) {
+        run = sum < 0.01 * meanSquare * Window ? run + 1 : 0;
+        longest = std::max(longest, run);
+        if (f + Window < last) {
+            sum += energy(f + Window) - energy(f);
+        }
+    }
+    return longest;
+}
+
+double MeanSquare(const std::vector<float>& s)
+{
+    double sum = 0.0;
+    for (float v : s) {
+        sum += double(v) * v;
+    }
+    return sum / double(s.size());
+}
+
 double Ms(size_t frames)
 {
     return 1000.0 * double(frames) / Rate;
@@ -167,6 +200,36 @@ TEST_F(ShippedMusicFiles, EveryJoinIsSilentForAtMostAFewMilliseconds)
         std::printf("%-16s into itself %.1f ms, into %s %.1f ms\n", name.c_str(),
                     Ms(silences[name].tail + silences[name].head), Next(name).c_str(),
                     Ms(silences[name].tail + silences[Next(name)].head));
+    }
+}
+
+TEST_F(ShippedMusicFiles, NoJoinFallsQuietForLongerThanTheMusicsOwnRests)
+{
+    // A chord held to the edge goes on into the next pattern; a join where the music dies away
+    // for longer than it ever does inside the two patterns is a limp at every join, even when
+    // it never quite falls silent.
+    constexpr size_t Around = 300 * FramesPerMs;
+    constexpr size_t EdgeFrames = 5 * FramesPerMs; // the fade at the edge and the next onset
+    std::map<std::string, size_t> inside;
+    for (const std::string& name : names) {
+        const std::vector<float>& s = samples[name];
+        inside[name] = LongestDip(s, Around, s.size() / 2 - Around, MeanSquare(s));
+    }
+    for (const std::string& name : names) {
+        const std::vector<float>& s = samples[name];
+        for (const std::string& following : names) {
+            std::vector<float> join(s.end() - 2 * Around, s.end());
+            join.insert(join.end(), samples[following].begin(), samples[following].begin() + 2 * Around);
+            const double level = std::min(MeanSquare(s), MeanSquare(samples[following]));
+            const size_t dip = LongestDip(join, 0, join.size() / 2, level);
+            EXPECT_LE(dip, std::max(inside[name], inside[following]) + EdgeFrames)
+                << name << " into " << following << ": " << Ms(dip) << " ms, inside " << Ms(inside[name]) << " and "
+                << Ms(inside[following]) << " ms";
+            if (following == Next(name) || following == name) {
+                std::printf("%-16s into %-16s dips %5.1f ms, inside %5.1f and %5.1f ms\n", name.c_str(),
+                            following.c_str(), Ms(dip), Ms(inside[name]), Ms(inside[following]));
+            }
+        }
     }
 }
 
