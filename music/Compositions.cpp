@@ -78,6 +78,13 @@ PatternScore Score(double bpm, int beats)
     return s;
 }
 
+// The length of a note from `beat` held to the pattern's end: it sounds into the join, so no
+// pattern ends in a rest that every loop and every change would make a gap.
+double ToEnd(const PatternScore& s, double beat)
+{
+    return s.beats - beat;
+}
+
 // Menus and credits: slow, soft chords with a bell tune, four bars of 84 bpm.
 PatternScore Menu()
 {
@@ -85,7 +92,7 @@ PatternScore Menu()
     Chord(s, Voice::Pad, 0, 3.6, 0.9f, {48, 55, 59, 64}); // Cmaj7
     Chord(s, Voice::Pad, 4, 3.6, 0.9f, {45, 52, 55, 60}); // Am7
     Chord(s, Voice::Pad, 8, 3.6, 0.9f, {41, 48, 52, 57}); // Fmaj7
-    Chord(s, Voice::Pad, 12, 3.4, 0.9f, {43, 50, 55, 59}); // G
+    Chord(s, Voice::Pad, 12, ToEnd(s, 12), 0.9f, {43, 50, 55, 59}); // G
     Line(s, Voice::Pluck, 0, 0.5, 0.4, 0.5f, {60, 64, 67, 71, 67, 64, 60, 64}, 0.4f);
     Line(s, Voice::Pluck, 4, 0.5, 0.4, 0.5f, {57, 60, 64, 67, 64, 60, 57, 60}, 0.4f);
     Line(s, Voice::Pluck, 8, 0.5, 0.4, 0.5f, {53, 57, 60, 64, 60, 57, 53, 57}, 0.4f);
@@ -102,7 +109,7 @@ PatternScore MenuB()
     Chord(s, Voice::Pad, 0, 3.6, 0.9f, {45, 52, 55, 60}); // Am7
     Chord(s, Voice::Pad, 4, 3.6, 0.9f, {41, 48, 52, 57}); // Fmaj7
     Chord(s, Voice::Pad, 8, 3.6, 0.9f, {48, 55, 59, 64}); // Cmaj7
-    Chord(s, Voice::Pad, 12, 3.4, 0.9f, {43, 50, 53, 59}); // G7
+    Chord(s, Voice::Pad, 12, ToEnd(s, 12), 0.9f, {43, 50, 53, 59}); // G7
     Line(s, Voice::Pluck, 0, 0.5, 0.4, 0.5f, {57, 64, 60, 67, 60, 64, 57, 64}, 0.4f);
     Line(s, Voice::Pluck, 4, 0.5, 0.4, 0.5f, {53, 60, 57, 64, 57, 60, 53, 60}, 0.4f);
     Line(s, Voice::Pluck, 8, 0.5, 0.4, 0.5f, {48, 55, 52, 59, 52, 55, 48, 55}, 0.4f);
@@ -140,7 +147,7 @@ PatternScore Water()
     Hits(s, Voice::Snare, 0.6f, {1, 3});
     Hits(s, Voice::Hat, 0.6f, {0.5, 1.5, 2.5, 3.5}, 0.3f);
     Line(s, Voice::Bass, 0, 1, 0.9, 0.9f, {45, 45, 52, 55});
-    Chord(s, Voice::Pad, 0, 3.5, 0.6f, {57, 60, 64});
+    Chord(s, Voice::Pad, 0, ToEnd(s, 0), 0.6f, {57, 60, 64});
     Line(s, Voice::Pluck, 0, 0.25, 0.22, 0.6f, {69, 72, 76, 81, 76, 72, 69, 72, 76, 79, 76, 72, 69, 72, 76, 72}, 0.35f);
     return s;
 }
@@ -153,13 +160,14 @@ PatternScore WaterB()
     Hits(s, Voice::Hat, 0.6f, {0.5, 1.5, 2.5, 3.5}, 0.3f);
     Line(s, Voice::Bass, 0, 1, 0.9, 0.9f, {41, 41, 43, 43});
     Chord(s, Voice::Pad, 0, 1.8, 0.6f, {57, 60, 65});
-    Chord(s, Voice::Pad, 2, 1.6, 0.6f, {55, 59, 62});
+    Chord(s, Voice::Pad, 2, ToEnd(s, 2), 0.6f, {55, 59, 62});
     Line(s, Voice::Pluck, 0, 0.25, 0.22, 0.6f, {65, 69, 72, 77, 72, 69, 65, 69, 67, 71, 74, 79, 74, 71, 67, 71}, 0.35f);
     return s;
 }
 
-// Game over: a falling line that settles on A minor over a soft low pad, then rests; a bell
-// answers the line two octaves up, so it carries on small speakers.
+// Game over: a falling line that settles on A minor over a soft low pad, then rests while the
+// pad and the bass hold on into the next turn; a bell answers the line two octaves up, so it
+// carries on small speakers.
 PatternScore GameOver()
 {
     PatternScore s = Score(60, 6);
@@ -168,8 +176,9 @@ PatternScore GameOver()
     Line(s, Voice::Bell, 0.375, 0.75, 0.5, 0.7f, {88, 86, 84, 83}, 0.3f);
     s.notes.push_back({3.375, 1.2, 81, 0.7f, Voice::Bell, 0.3f});
     Chord(s, Voice::Pad, 0, 2.7, 0.5f, {45, 52, 57, 60});
-    Chord(s, Voice::Pad, 3, 2.5, 0.5f, {41, 48, 53, 57});
-    Line(s, Voice::Bass, 0, 3, 2.6, 0.4f, {45, 41});
+    Chord(s, Voice::Pad, 3, ToEnd(s, 3), 0.5f, {41, 48, 53, 57});
+    s.notes.push_back({0.0, 2.6, 45, 0.4f, Voice::Bass, 0.0f});
+    s.notes.push_back({3.0, ToEnd(s, 3), 41, 0.4f, Voice::Bass, 0.0f});
     return s;
 }
 

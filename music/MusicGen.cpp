@@ -11,9 +11,9 @@
 
 namespace {
 
-// Fine enough that the coding error on a loop's first frames, which a join steps over, stays far
-// below the steps of the music itself.
-constexpr float VorbisQuality = 0.6f;
+// Fine enough that the coding error on a loop's first and last frames, which a join steps over,
+// stays far below the steps of the music itself: the notes sound up to the edge.
+constexpr float VorbisQuality = 0.8f;
 // Room left above the loudest sample for the encoder and a resampler on the way to the speakers.
 constexpr double PeakCeilingDb = -1.0;
 

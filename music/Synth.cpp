@@ -98,30 +98,29 @@ double VoiceGain(Voice voice)
     return 0.2;
 }
 
-// A note that would ring past the pattern's end lets go earlier and, when even its release does
-// not fit, releases faster: it is silent by the edge, so the last frame leads into the first
-// frame of whatever pattern follows, itself included.
-void FitBeforeEdge(Envelope& env, double& held, double start, double endSeconds)
+// A note still sounding at the pattern's edge sounds on until just before it and fades out over
+// this time; a note on the first frame comes in as fast. A chord held through a join then dips for
+// a moment instead of dying away and swelling again, and neither slope is steep enough to click.
+constexpr double EdgeFadeSeconds = 0.008;
+
+// The gain of the edge's fade-out on a frame that lies `before` frames ahead of the edge: a
+// raised cosine from 1 down to 0 on the last frame.
+double EdgeFade(int64_t before, int64_t fadeFrames)
 {
-    const double room = endSeconds - start;
-    if (held + env.release <= room) {
-        return;
-    }
-    if (env.release < room) {
-        held = room - env.release;
-    } else {
-        held = 0.0;
-        env.release = std::max(room, 1.0 / SampleRate);
-    }
+    return before >= fadeFrames ? 1.0 : 0.5 - 0.5 * std::cos(Pi * double(before) / double(fadeFrames));
 }
 
 void RenderNote(const Note& note, double secondsPerBeat, int64_t frames, std::vector<float>& out, Noise& noise)
 {
     Envelope env = EnvelopeOf(note.voice);
     const int64_t first = int64_t(std::llround(note.beat * secondsPerBeat * SampleRate));
-    double held = note.length * secondsPerBeat;
-    FitBeforeEdge(env, held, double(first) / SampleRate, double(frames) / SampleRate);
+    if (first == 0) {
+        env.attack = std::min(env.attack, EdgeFadeSeconds);
+    }
+    const double held = note.length * secondsPerBeat;
     const int64_t count = int64_t((held + env.release) * SampleRate) + 1;
+    // A note whose release ends before the edge keeps it; any other is faded out at the edge.
+    const int64_t fadeFrames = first + count > frames ? int64_t(std::llround(EdgeFadeSeconds * SampleRate)) : 0;
     const double gain = VoiceGain(note.voice) * note.velocity;
     const double left = gain * std::sqrt(0.5 * (1.0 - note.pan));
     const double right = gain * std::sqrt(0.5 * (1.0 + note.pan));
@@ -131,7 +130,7 @@ void RenderNote(const Note& note, double secondsPerBeat, int64_t frames, std::ve
     double previous = 0.0;
     for (int64_t k = 0; k < count && first + k < frames; ++k) {
         const double t = double(k) / SampleRate;
-        const double level = EnvelopeAt(env, t, held);
+        const double level = EnvelopeAt(env, t, held) * EdgeFade(frames - 1 - (first + k), fadeFrames);
         double s;
         switch (note.voice) {
         case Voice::Kick: {

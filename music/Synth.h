@@ -7,7 +7,7 @@ enum class Voice { Lead, Bass, Pad, Pluck, Bell, Kick, Snare, Hat };
 
 struct Note {
     double beat;   // start, in beats from the pattern's first beat
-    double length; // held for this many beats (the release follows, both ending by the pattern's end)
+    double length; // held for this many beats, then released; at the pattern's end a note fades out
     int midi;      // pitch; ignored by the drums
     float velocity;
     Voice voice;
@@ -29,7 +29,8 @@ constexpr double MixLoudnessDb = -28.0;
 // Frames of the whole pattern: beats at the tempo, rounded to whole frames.
 int64_t PatternFrames(const PatternScore& score);
 
-// The pattern as interleaved stereo samples at MixLoudnessDb. The first note sounds from the first
-// frame, and every note has ended, release included, by the last: any pattern may follow any
-// other, or itself, without a seam.
+// The pattern as interleaved stereo samples at MixLoudnessDb. A note on the first beat sounds from
+// the first frame, and a note still sounding at the end fades out within the last few
+// milliseconds, silent on the last frame: any pattern may follow any other, or itself, without a
+// seam and without a gap.
 std::vector<float> RenderPattern(const PatternScore& score);

@@ -171,6 +171,7 @@ protected:
 constexpr int64_t BarMs = 2000;
 constexpr int64_t LateFrameMs = 250; // a boundary noticed a frame or two late on a loaded machine
 constexpr int16_t SilentBelow = 16;  // about -66 dBFS
+constexpr double JoinSilenceMaxMs = 10.0;
 
 constexpr size_t SignatureFrames = 64;
 constexpr int SignatureToleranceLsb = 4; // rounding to 16 bits, and 32767 against 32768
@@ -343,7 +344,9 @@ TEST_F(ScriptedRunRecording, MusicInEveryRoleAndEffectsWhenTheyHappen)
         EXPECT_GT(std::sqrt(sum / double(at - from)), 0.02);
     }
     // Where one pattern's last frame leads into the next one's first, the silence between their
-    // sounds is what the two files hold at their ends, and no more.
+    // sounds is what the two files hold at their ends, and no more. That is only the moment in
+    // which the notes fade out at the edge and the next ones come in, up to about 4 ms at the
+    // default music volume; ten milliseconds would start to be heard as a gap.
     const std::vector<HeardJoin> joins = FindJoins(samples, shipped);
     std::set<std::string> joined;
     for (const HeardJoin& join : joins) {
@@ -361,6 +364,7 @@ TEST_F(ScriptedRunRecording, MusicInEveryRoleAndEffectsWhenTheyHappen)
         std::printf("join %s -> %s in %s: %.1f ms of silence, the files hold %.1f ms\n", join.from.c_str(),
                     join.to.c_str(), where.c_str(), Ms(join.silence), Ms(join.expected));
         EXPECT_LE(join.silence, join.expected + 2) << join.from << " -> " << join.to << " in " << where;
+        EXPECT_LE(Ms(join.silence), JoinSilenceMaxMs) << join.from << " -> " << join.to << " in " << where;
     }
 }
 
@@ -396,6 +400,7 @@ TEST_F(ScriptedRunRecording, EveryJoinGoesFromTheLastFrameToTheFirstInEveryRole)
     AudioRuntime& audio = app.audio;
     game.audioSettings.SfxEnabled = false;
     ReleaseMusicPatterns(audio.musicPlayer);
+    Mark("ramps"); // the shipped title music played until here
     const SDL_AudioSpec rampSpec{SDL_AUDIO_F32, 2, spec.freq};
     for (int band = 0; band < RampCount; ++band) {
         const Ramp& ramp = Ramps[band];
@@ -456,8 +461,22 @@ TEST_F(ScriptedRunRecording, EveryJoinGoesFromTheLastFrameToTheFirstInEveryRole)
         }
         return -1;
     };
-    size_t from = 0;
-    while (from < samples.size() && bandOf(samples[from]) != 0) {
+    // The first ramp starts on its first frame; the shipped title music before it may pass
+    // through that band too, but never holds it.
+    const auto firstRampStarts = [&](size_t f) {
+        if (f + SignatureFrames > samples.size() ||
+            std::abs(int(samples[f]) - heard(RampLow(0))) > SignatureToleranceLsb) {
+            return false;
+        }
+        for (size_t k = f; k < f + SignatureFrames; ++k) {
+            if (bandOf(samples[k]) != 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    size_t from = std::min(marks.front().second, samples.size());
+    while (from < samples.size() && !firstRampStarts(from)) {
         ++from;
     }
     const size_t to = std::min(marks.back().second, samples.size());
