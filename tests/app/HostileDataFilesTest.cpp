@@ -73,14 +73,14 @@ std::string OptionsInLanguage(const std::string& language)
     return text;
 }
 
-PlantedFile GermanOptions() { return {Place::UserFolder, "Config.ini", OptionsInLanguage("de")}; }
-
 PlantedFile Beside(const std::string& path, std::string bytes)
 {
     return {Place::BesideTheGame, path, std::move(bytes)};
 }
 
 PlantedFile Options(std::string bytes) { return {Place::UserFolder, "Config.ini", std::move(bytes)}; }
+
+PlantedFile GermanOptions() { return Options(OptionsInLanguage("de")); }
 
 struct HostileCase {
     std::string name;
@@ -108,7 +108,7 @@ std::vector<HostileCase> HostileCases()
     const auto catalog = [&](const std::string& path, size_t size) {
         return crs(WithLongNewGameText(Shipped(path), 2 * CatalogTextMaxBytes), size);
     };
-    std::vector<HostileCase> cases = {
+    return {
         {"LongCatalogTextInEnglish", {Beside(en, WithNewGameTextFillingTheFile(Shipped(en)))}, LongTextIgnored, "",
          false},
         {"LongCatalogTextInGerman", {GermanOptions(), Beside(de, WithNewGameTextFillingTheFile(Shipped(de)))},
@@ -135,7 +135,6 @@ std::vector<HostileCase> HostileCases()
         {"LoneCarriageReturnsOf1MiBInMusicPatterns", {Beside(patterns, crs(Shipped(patterns), OneMiB))},
          PatternsNotLoaded, "", false},
     };
-    return cases;
 }
 
 int Occurrences(const std::string& log, const std::string& text)
