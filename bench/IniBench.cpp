@@ -20,6 +20,7 @@
 #include "ini/IniLines.h"
 #include "ini/IniReader.h"
 #include "ini/IniWriter.h"
+#include "persist/Storage.h"
 
 namespace {
 
@@ -334,8 +335,9 @@ void BM_LoadLineEnds(benchmark::State& state, std::string_view lineEnd)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
-constexpr int64_t SplitSmallestBytes = 64 * 1024;
-constexpr int64_t SplitLargestBytes = 1024 * 1024; // the largest INI file the game reads
+// Up to four times the largest INI file the game reads, so that the growth with size shows.
+constexpr int64_t SplitLargestBytes = 4 * int64_t(IniFileMaxBytes);
+constexpr int64_t SplitSmallestBytes = SplitLargestBytes / 16;
 
 BENCHMARK_CAPTURE(BM_SplitIniLines, LoneCarriageReturns, "\r", true)
     ->RangeMultiplier(4)->Range(SplitSmallestBytes, SplitLargestBytes)->Unit(benchmark::kMicrosecond);

@@ -115,9 +115,9 @@ void SplitIniLines(std::string_view text, IniLines& out)
     };
     const auto closeLine = [&](size_t next) {
         if (decoding) {
-            out.lines.push_back({decodedStart, out.decoded.size() - decodedStart, true});
+            out.lines.push_back({decodedStart | IniLines::Line::DecodedBit, out.decoded.size() - decodedStart});
         } else {
-            out.lines.push_back({lineStart, verbatimEnd - lineStart, false});
+            out.lines.push_back({lineStart, verbatimEnd - lineStart});
         }
         decoding = false;
         lineStart = verbatimEnd = next;

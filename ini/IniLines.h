@@ -11,10 +11,15 @@ namespace qorINI {
 // The lines of a text, without their line ends. A line that reads as it stands is a view into the
 // text; only a line whose escapes change it is copied, decoded, into `decoded`.
 struct IniLines {
+    // One for every line of the text, however short: two words each.
     struct Line {
-        size_t start = 0; // in the text, or in `decoded`
+        static constexpr size_t DecodedBit = ~(~size_t(0) >> 1);
+
+        size_t start = 0; // in the text, or in `decoded` with DecodedBit set
         size_t size = 0;
-        bool decoded = false;
+
+        bool Decoded() const { return (start & DecodedBit) != 0; }
+        size_t Start() const { return start & ~DecodedBit; }
     };
 
     std::string_view source;
@@ -25,7 +30,7 @@ struct IniLines {
     std::string_view Text(size_t i) const
     {
         const Line& line = lines[i];
-        return (line.decoded ? std::string_view(decoded) : source).substr(line.start, line.size);
+        return (line.Decoded() ? std::string_view(decoded) : source).substr(line.Start(), line.size);
     }
 };
 

@@ -27,13 +27,13 @@ size_t MergeIndex::EnsureSection(const std::string& name, std::optional<std::str
     return document_.sections.size() - 1;
 }
 
-void MergeIndex::ReserveEntries(size_t section, size_t more)
+void MergeIndex::ReserveEntries(size_t section, size_t more, size_t lookups)
 {
     std::vector<qorINIData>& entries = Section(section).entries;
     if (entries.capacity() - entries.size() < more) {
         entries.reserve(std::max(entries.size() + more, 2 * entries.capacity()));
     }
-    Indexes(section).entryNames.Reserve(entries, entries.size() + more);
+    Indexes(section).entryNames.Reserve(entries, entries.size() + lookups);
 }
 
 void MergeIndex::ReserveSections(size_t more)

@@ -121,8 +121,11 @@ public:
     // Position of the first section of that name, appended (with the comment) when missing.
     size_t EnsureSection(const std::string& name, std::optional<std::string> comment = std::nullopt);
     qorINISection& Section(size_t section) { return document_.sections[section]; }
-    // Makes room for `more` entries in the section's list and its index.
-    void ReserveEntries(size_t section, size_t more);
+    // Makes room for `more` entries in the section's list, and in its index for as many entries as
+    // the list will hold once `lookups` more are appended. Entries that never look a name up (empty
+    // lines and comments of a section new to the document) are left out of the index's room: when a
+    // lookup comes after all, the index grows then.
+    void ReserveEntries(size_t section, size_t more, size_t lookups);
     // Makes room for `more` sections in the document and the indexes.
     void ReserveSections(size_t more);
     // Position of the first entry of that name in the section, or npos.

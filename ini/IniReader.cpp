@@ -76,10 +76,23 @@ std::string CounterName(std::string_view prefix, uint32_t counter)
     return name;
 }
 
-bool IsHeaderLine(std::string_view line)
+// What a line is to the reader, seen from its content: the line without its leading blanks.
+enum class LineStart { Blank, Comment, Header, Key };
+
+LineStart StartOf(std::string_view content)
 {
-    const size_t first = ContentStart(line);
-    return first < line.size() && line[first] == '[';
+    if (content.empty()) {
+        return LineStart::Blank;
+    }
+    return IsCommentMarker(content.front()) ? LineStart::Comment
+        : content.front() == '['            ? LineStart::Header
+                                            : LineStart::Key;
+}
+
+std::string_view ContentOf(std::string_view line)
+{
+    line.remove_prefix(ContentStart(line));
+    return line;
 }
 
 // The rest of a line after a comment marker, without one leading space.
@@ -102,25 +115,25 @@ public:
     // One line as SplitIniLines gives it, without its line end.
     void Parse(std::string_view line)
     {
-        const size_t first = ContentStart(line);
-        if (first == line.size()) {
-            AddEmptyLine();
-            return;
-        }
         // A decoded line feed inside the line is an ordinary character.
-        const std::string_view content = line.substr(first);
-        if (IsCommentMarker(content.front())) {
-            AddComment(content);
-        } else if (content.front() == '[') {
-            ParseHeader(content);
-        } else {
-            ParseKeyLine(content);
+        const std::string_view content = ContentOf(line);
+        switch (StartOf(content)) {
+        case LineStart::Blank: AddEmptyLine(); break;
+        case LineStart::Comment: AddComment(content); break;
+        case LineStart::Header: ParseHeader(content); break;
+        case LineStart::Key: ParseKeyLine(content); break;
         }
     }
 
-    // The next section header is this many lines further on (or the text ends there): room for as
-    // many entries is made in the section the lines go to, so that its entry list grows once.
-    void ExpectLines(size_t count) { expectedLines_ = count; }
+    // The next section header is this many lines further on (or the text ends there), and this many
+    // of them are key lines: room for as many entries is made in the section the lines go to, so
+    // that its entry list grows once, and its name index is sized for the key lines, which look
+    // names up (empty lines and comments need none).
+    void ExpectLines(size_t count, size_t keyLines)
+    {
+        expectedLines_ = count;
+        expectedKeyLines_ = keyLines;
+    }
 
     void Finish() { index_.EnsureSection(current_); }
 
@@ -139,7 +152,7 @@ private:
             if (counterNames_[currentSection_] == Unknown) {
                 counterNames_[currentSection_] = index_.Section(currentSection_).entries.empty() ? Free : Taken;
             }
-            index_.ReserveEntries(currentSection_, expectedLines_);
+            index_.ReserveEntries(currentSection_, expectedLines_, expectedKeyLines_);
         }
         return currentSection_;
     }
@@ -382,6 +395,7 @@ private:
     std::string current_ = GlobalSectionName;
     size_t currentSection_ = std::string::npos; // position of current_, once looked up
     size_t expectedLines_ = 0;
+    size_t expectedKeyLines_ = 0;
     std::string error_;
 };
 
@@ -416,22 +430,32 @@ bool LoadFromMemory(qorINIStream& document, std::string_view bytes)
     IniLines lines;
     SplitIniLines(text, lines);
     const size_t lineCount = lines.lines.size();
-    std::vector<size_t> headers; // line numbers of the section headers, then lineCount
+    // The stretches of lines between section headers, the first before any header: the line that
+    // ends each (the next header, or lineCount) and how many key lines it holds.
+    struct Stretch {
+        size_t end = 0;
+        size_t keyLines = 0;
+    };
+    std::vector<Stretch> stretches(1);
     for (size_t i = 0; i < lineCount; ++i) {
-        if (IsHeaderLine(lines.Text(i))) {
-            headers.push_back(i);
+        const LineStart start = StartOf(ContentOf(lines.Text(i)));
+        if (start == LineStart::Header) {
+            stretches.back().end = i;
+            stretches.emplace_back();
+        } else if (start == LineStart::Key) {
+            ++stretches.back().keyLines;
         }
     }
-    headers.push_back(lineCount);
+    stretches.back().end = lineCount;
 
     LineParser parser(document);
-    parser.ExpectSections(headers.size());
-    parser.ExpectLines(headers.front());
-    size_t nextHeader = 0;
+    parser.ExpectSections(stretches.size());
+    parser.ExpectLines(stretches.front().end, stretches.front().keyLines);
+    size_t stretch = 0;
     for (size_t i = 0; i < lineCount && !parser.Failed(); ++i) {
-        if (i == headers[nextHeader]) {
-            ++nextHeader;
-            parser.ExpectLines(headers[nextHeader] - i - 1);
+        if (i == stretches[stretch].end) {
+            ++stretch;
+            parser.ExpectLines(stretches[stretch].end - i - 1, stretches[stretch].keyLines);
         }
         parser.Parse(lines.Text(i));
     }

@@ -16,7 +16,10 @@ inline constexpr uint32_t StorageReadyTimeoutMilliseconds = 2000;
 
 // Largest files read: anything bigger counts as damaged and is never copied.
 inline constexpr uint64_t SaveFileMaxBytes = uint64_t(16) << 20;
-inline constexpr uint64_t IniFileMaxBytes = uint64_t(1) << 20;
+// The game's INI files hold a few KiB. A document keeps an entry of about 150 bytes for every line,
+// so a file of nothing but line ends at this size still reads in a small multiple of a normal
+// start's memory.
+inline constexpr uint64_t IniFileMaxBytes = uint64_t(128) << 10;
 
 // A copy out of storage.
 enum class StorageRead {

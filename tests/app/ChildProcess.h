@@ -11,7 +11,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 
@@ -74,12 +73,12 @@ inline pid_t SpawnChild(const std::string& program, std::vector<std::string>& en
     return result == 0 ? pid : -1;
 }
 
-// Waits up to timeout for the child; returns true with its status (and what it used) when it ended.
-inline bool WaitFor(pid_t pid, std::chrono::milliseconds timeout, int& status, rusage* usage = nullptr)
+// Waits up to timeout for the child; returns true with its status when it ended.
+inline bool WaitFor(pid_t pid, std::chrono::milliseconds timeout, int& status)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
-        const pid_t r = wait4(pid, &status, WNOHANG, usage);
+        const pid_t r = waitpid(pid, &status, WNOHANG);
         if (r == pid) {
             return true;
         }

@@ -347,6 +347,27 @@ TEST(IniReader, ReservedNamesInTheFileDoNotDuplicateEntries)
               Global + "[S]\n  EmptyLine QI_EL_1\n  Array QI_EL_2\n    KeyValue 0 \"a\"\n  EmptyLine QI_EL_3\n");
 }
 
+TEST(IniReader, KeysAmongThousandsOfEmptyLinesAndCommentsAreFoundAgain)
+{
+    // The name lookups are sized for the key lines alone; every empty line and comment between
+    // them is an entry all the same.
+    const std::string blanks(3000, '\n');
+    const std::string comments = "; a\n; b\n; c\n";
+    const std::string file = "[S]\nk = 1\n" + blanks + comments + "j = 2\nk = 3\n" + blanks + "j = 4\na[] = x\n" + blanks
+        + "a[] = y\n[S]\n" + comments + "k = 5";
+    qorINIStream document;
+    ASSERT_TRUE(LoadCaptured(document, file).result);
+    ASSERT_EQ(document.sections.size(), 2u);
+    const qorINISection& section = document.sections[1];
+    EXPECT_EQ(section.entries.size(), 3u + 9000u + 6u);
+    EXPECT_EQ(document.GetValue("S", "k", ""), "5");
+    EXPECT_EQ(document.GetValue("S", "j", ""), "4");
+    ASSERT_NE(section.FindData("a"), section.entries.end());
+    EXPECT_EQ(section.FindData("a")->elements.size(), 2u);
+    EXPECT_EQ(section.emptyLineCounter, 9000u);
+    EXPECT_EQ(section.commentCounter, 6u);
+}
+
 TEST(IniReader, KeyUsedPlainAndAsArrayKeepsTheFirstKind)
 {
     qorINIStream document;

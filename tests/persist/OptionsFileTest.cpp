@@ -288,7 +288,7 @@ struct UnreadCase {
     std::string file;
     bool storageFails;
     StorageFault fault;
-    const char* loadLine; // what the load logs, with its own reason
+    std::string loadLine; // what the load logs, with its own reason
     const char* keptLine; // what the write that keeps the file logs
 };
 
@@ -296,6 +296,9 @@ void PrintTo(const UnreadCase& c, std::ostream* out)
 {
     *out << c.name;
 }
+
+// A file just above the largest that is read.
+const std::string OversizedOptions = "[Audio]\r\n" + std::string(IniFileMaxBytes, ';');
 
 class UnreadableFile : public OptionsFile, public testing::WithParamInterface<UnreadCase> {};
 
@@ -341,9 +344,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "Config.ini could not be read (it does not load as an INI file)", Copied},
         UnreadCase{"TooShortToLoad", "[A]", false, StorageFault::ReadFails,
                    "Config.ini could not be read (it does not load as an INI file)", Copied},
-        UnreadCase{"LargerThanAnyOptionsFile", "[Audio]\r\n" + std::string(IniFileMaxBytes, ';'), false,
-                   StorageFault::ReadFails,
-                   "Config.ini is refused (it is 1048585 bytes, more than the 1048576 bytes read)",
+        UnreadCase{"LargerThanAnyOptionsFile", OversizedOptions, false, StorageFault::ReadFails,
+                   "Config.ini is refused (it is " + std::to_string(OversizedOptions.size()) + " bytes, more than the "
+                       + std::to_string(IniFileMaxBytes) + " bytes read)",
                    "The refused Config.ini was kept as Config.ini.bak by renaming it"}),
     CaseName<UnreadCase>);
 
