@@ -245,6 +245,23 @@ void BM_LoadAgainstReference(benchmark::State& state, size_t targetBytes)
     state.counters["throughput_ratio"] = loadTotal > 0.0 ? referenceTotal / loadTotal : 0.0;
 }
 
+// The work done on the text once in every iteration, the text's size counted as processed each time.
+template <typename Work>
+void EachIteration(benchmark::State& state, std::string_view text, const Work& work)
+{
+    for (auto _ : state) {
+        work(text);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+void LoadText(std::string_view text)
+{
+    qorINIStream document;
+    LoadFromMemory(document, text);
+    benchmark::DoNotOptimize(document.sections.data());
+}
+
 // The same work without the file system: LoadFromMemory and SaveToMemory.
 void BM_LoadFromMemory(benchmark::State& state, size_t targetBytes)
 {
@@ -256,12 +273,7 @@ void BM_LoadFromMemory(benchmark::State& state, size_t targetBytes)
             return document;
         }(),
         true, Utf8);
-    for (auto _ : state) {
-        qorINIStream document;
-        LoadFromMemory(document, bytes);
-        benchmark::DoNotOptimize(document.sections.data());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+    EachIteration(state, bytes, LoadText);
 }
 
 void BM_SaveToMemory(benchmark::State& state, size_t targetBytes)
@@ -313,26 +325,18 @@ std::string LineEndText(const benchmark::State& state, std::string_view lineEnd,
 void BM_SplitIniLines(benchmark::State& state, std::string_view lineEnd, bool onlyLineEnds)
 {
     const SteadyHeap steady;
-    const std::string text = LineEndText(state, lineEnd, onlyLineEnds);
-    for (auto _ : state) {
+    EachIteration(state, LineEndText(state, lineEnd, onlyLineEnds), [](std::string_view text) {
         IniLines lines;
         SplitIniLines(text, lines);
         benchmark::DoNotOptimize(lines.lines.data());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    });
 }
 
 // The whole reader on the texts of line ends alone: every line end is an empty line of the document.
 void BM_LoadLineEnds(benchmark::State& state, std::string_view lineEnd)
 {
     const SteadyHeap steady;
-    const std::string text = LineEndText(state, lineEnd, true);
-    for (auto _ : state) {
-        qorINIStream document;
-        LoadFromMemory(document, text);
-        benchmark::DoNotOptimize(document.sections.data());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    EachIteration(state, LineEndText(state, lineEnd, true), LoadText);
 }
 
 // Up to four times the largest INI file the game reads, so that the growth with size shows.
