@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -84,6 +85,18 @@ inline bool WaitFor(pid_t pid, std::chrono::milliseconds timeout, int& status)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return false;
+}
+
+// Waits up to timeout for the child; one still running then is killed and reaped. True when it
+// ended by itself, with its status.
+inline bool EndedWithin(pid_t pid, std::chrono::milliseconds timeout, int& status)
+{
+    if (WaitFor(pid, timeout, status)) {
+        return true;
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
     return false;
 }
 

@@ -4,9 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <string>
-#include <string_view>
 #include <vector>
-#include <thread>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -29,11 +27,7 @@ TEST(Executable, RunsFramesAndQuitsCleanlyOnSigterm)
 
     kill(pid, SIGTERM);
     // The title music fades out for 1.5 s before the program ends.
-    const bool ended = WaitFor(pid, std::chrono::milliseconds(4000), status);
-    if (!ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
+    const bool ended = EndedWithin(pid, std::chrono::milliseconds(4000), status);
     ASSERT_TRUE(ended) << "no shutdown within 4 s of SIGTERM";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -42,28 +36,11 @@ TEST(Executable, RunsFramesAndQuitsCleanlyOnSigterm)
 TEST(Executable, EndsWithOneWhenSdlCannotStart)
 {
     // A video driver that does not exist makes SDL_Init fail.
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        if (std::string_view(*entry).rfind("SDL_VIDEO_DRIVER=", 0) != 0) {
-            environment.emplace_back(*entry);
-        }
-    }
-    environment.emplace_back("SDL_VIDEO_DRIVER=no-such-driver");
-    std::vector<char*> envp;
-    for (std::string& entry : environment) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
-
-    char* argv[] = {const_cast<char*>(VQ_GAME_EXECUTABLE), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, VQ_GAME_EXECUTABLE, nullptr, nullptr, argv, envp.data()), 0);
+    std::vector<std::string> environment = ChildEnvironment("", {"SDL_VIDEO_DRIVER=no-such-driver"});
+    const pid_t pid = SpawnChild(VQ_GAME_EXECUTABLE, environment);
+    ASSERT_GT(pid, 0);
     int status = 0;
-    const bool ended = WaitFor(pid, std::chrono::milliseconds(5000), status);
-    if (!ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
+    const bool ended = EndedWithin(pid, std::chrono::milliseconds(5000), status);
     ASSERT_TRUE(ended);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);

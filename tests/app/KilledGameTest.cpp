@@ -65,11 +65,8 @@ TEST(KilledGame, SaveFileSurvivesSigkillAtAnyInstant)
             waitpid(pid, &status, 0);
             FAIL() << "no run was saved within the bound";
         }
-        const bool ended = kill > 0 && WaitFor(pid, std::chrono::milliseconds(life(dice)), status);
-        if (!ended) {
-            ::kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
+        // The first start is killed as soon as its run is saved.
+        const bool ended = EndedWithin(pid, std::chrono::milliseconds(kill > 0 ? life(dice) : 0), status);
         ASSERT_FALSE(ended) << "the game ended by itself, status " << status << ", start " << kill;
 
         if (!fs::exists(stored)) {
