@@ -48,11 +48,7 @@ protected:
     void Keys(std::initializer_list<SDL_Scancode> keys)
     {
         for (const SDL_Scancode key : keys) {
-            SDL_Event event{};
-            event.type = SDL_EVENT_KEY_DOWN;
-            event.key.scancode = key;
-            event.key.down = true;
-            SDL_PushEvent(&event);
+            PushKey(key);
         }
         clock.now += 16;
         RunFrame(*app, ClockOf(clock));
