@@ -67,11 +67,7 @@ protected:
     }
     void Press(SDL_Scancode scancode)
     {
-        SDL_Event event{};
-        event.type = SDL_EVENT_KEY_DOWN;
-        event.key.scancode = scancode;
-        event.key.down = true;
-        SDL_PushEvent(&event);
+        PushKey(scancode);
         Frame();
     }
     // Frames until the music plays the pattern; the real milliseconds it took, or -1.
