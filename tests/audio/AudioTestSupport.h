@@ -111,6 +111,21 @@ float Peak(const std::vector<Sample>& s, size_t from, size_t count)
     return peak;
 }
 
+// The silent frames at the start of `frames` frames and, of the rest, at their end, by
+// `silent(frame)`.
+template <typename Silent>
+void SilentEnds(size_t frames, Silent silent, size_t& head, size_t& tail)
+{
+    head = 0;
+    tail = 0;
+    while (head < frames && silent(head)) {
+        ++head;
+    }
+    while (tail < frames - head && silent(frames - 1 - tail)) {
+        ++tail;
+    }
+}
+
 // The shipped data beside the test programs.
 inline std::filesystem::path ProgramFolder()
 {

@@ -36,12 +36,7 @@ Silences SilencesOf(const std::vector<float>& s)
 {
     const size_t frames = s.size() / 2;
     Silences result;
-    while (result.head < frames && SilentFrame(s, result.head)) {
-        ++result.head;
-    }
-    while (result.tail < frames - result.head && SilentFrame(s, frames - 1 - result.tail)) {
-        ++result.tail;
-    }
+    SilentEnds(frames, [&](size_t f) { return SilentFrame(s, f); }, result.head, result.tail);
     size_t run = 0;
     for (size_t f = result.head; f < frames - result.tail; ++f) {
         run = SilentFrame(s, f) ? run + 1 : 0;
