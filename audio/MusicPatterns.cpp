@@ -75,7 +75,7 @@ MIX_Audio* LoadPatternAudio(MIX_Mixer* mixer, const MusicPattern& pattern, const
         MIX_DestroyAudio(audio);
         return nullptr;
     }
-    bytesLeft -= std::min<uint64_t>(info.size, bytesLeft);
+    bytesLeft -= info.size; // 0 when the file was not looked at; never above bytesLeft
     return audio;
 }
 
@@ -161,8 +161,9 @@ bool LoadMusicPatterns(const qorINI::qorINIStream& document, AudioRuntime& audio
     for (size_t r = WaterRole; r < std::size(roles); ++r) {
         FixPatternReference(audio, *roles[r], MusicRoles[r].key, audio.GameplayPattern);
     }
+    // No loaded pattern has an empty name, so an empty reference is found by no lookup either.
     for (MusicPattern& pattern : player.patterns) {
-        if (pattern.NextPatternName.empty() || !player.FindPattern(pattern.NextPatternName)) {
+        if (!player.FindPattern(pattern.NextPatternName)) {
             SDL_Log("Music pattern '%s' has missing NextPatternName '%s'; using self loop",
                     pattern.PatternName.c_str(), pattern.NextPatternName.c_str());
             pattern.NextPatternName = pattern.PatternName;
@@ -175,7 +176,7 @@ namespace {
 
 void FixPatternReference(AudioRuntime& audio, std::string& role, const char* keyName, const std::string& fallback)
 {
-    if (!role.empty() && audio.musicPlayer.FindPattern(role)) {
+    if (audio.musicPlayer.FindPattern(role)) {
         return;
     }
     SDL_Log("Music pattern '%s' points to missing pattern '%s'; using '%s' instead", keyName, role.c_str(),

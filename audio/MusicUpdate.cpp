@@ -124,7 +124,10 @@ void FollowWantedPattern(AudioRuntime& audio, const std::string& wanted, int32_t
         if (wanted == player.currentName) {
             player.pendingPattern = nullptr;
         } else {
-            SelectOrLog(player, wanted);
+            // A pattern waiting for the boundary is already the first one of its name: no lookup a frame.
+            if (!player.pendingPattern || player.pendingPattern->PatternName != wanted) {
+                SelectOrLog(player, wanted);
+            }
             if (player.pendingPattern) {
                 if (player.currentName.empty()) {
                     StartPending(audio, wanted, audio.startupFadePending && wanted == audio.MenuPattern,

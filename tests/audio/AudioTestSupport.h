@@ -5,6 +5,8 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -97,6 +99,32 @@ protected:
     Game game;
     AudioRuntime audio;
 };
+
+// Loudest magnitude of the samples [from, from + count), in the samples' own scale; cut at the end.
+template <typename Sample>
+float Peak(const std::vector<Sample>& s, size_t from, size_t count)
+{
+    float peak = 0.0f;
+    for (size_t i = from; i < from + count && i < s.size(); ++i) {
+        peak = std::max(peak, std::fabs(float(s[i])));
+    }
+    return peak;
+}
+
+// The silent frames at the start of `frames` frames and, of the rest, at their end, by
+// `silent(frame)`.
+template <typename Silent>
+void SilentEnds(size_t frames, Silent silent, size_t& head, size_t& tail)
+{
+    head = 0;
+    tail = 0;
+    while (head < frames && silent(head)) {
+        ++head;
+    }
+    while (tail < frames - head && silent(frames - 1 - tail)) {
+        ++tail;
+    }
+}
 
 // The shipped data beside the test programs.
 inline std::filesystem::path ProgramFolder()

@@ -55,15 +55,6 @@ protected:
         return left;
     }
     size_t Frames(double ms) const { return size_t(ms * spec_.freq / 1000.0); }
-    // Loudest sample in [from, from + length).
-    static float Peak(const std::vector<float>& s, size_t from, size_t length)
-    {
-        float peak = 0.0f;
-        for (size_t i = from; i < from + length && i < s.size(); ++i) {
-            peak = std::max(peak, std::fabs(s[i]));
-        }
-        return peak;
-    }
     static size_t FirstSound(const std::vector<float>& s, size_t from = 0, float threshold = 0.01f)
     {
         for (size_t i = from; i < s.size(); ++i) {

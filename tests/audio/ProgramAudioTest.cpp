@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "AudioTestSupport.h"
 #include "app/ChildProcess.h"
 
 namespace {
@@ -59,15 +60,6 @@ ProgramRun RunProgram(const std::filesystem::path& executable, const std::filesy
     return run;
 }
 
-int16_t Peak(const std::vector<int16_t>& s, size_t from, size_t to)
-{
-    int peak = 0;
-    for (size_t i = from; i < to && i < s.size(); ++i) {
-        peak = std::max(peak, std::abs(int(s[i])));
-    }
-    return int16_t(std::min(peak, 32767));
-}
-
 class ProgramAudio : public testing::Test {
 protected:
     void SetUp() override
@@ -95,7 +87,7 @@ TEST_F(ProgramAudio, TitleMusicPlaysFromTheStartAndFadesOutAtExit)
     ASSERT_GT(run.heard.size(), second * 2) << run.log;
     EXPECT_GT(Peak(run.heard, 0, second), 1500) << "the menu music within the first second";
     // The last 50 ms before the device closed are the end of the fade.
-    EXPECT_LT(Peak(run.heard, run.heard.size() - 4410, run.heard.size()), 800);
+    EXPECT_LT(Peak(run.heard, run.heard.size() - 4410, 4410), 800);
 }
 
 TEST_F(ProgramAudio, WithoutMusicFilesTheGameRunsSilentAndEndsCleanly)

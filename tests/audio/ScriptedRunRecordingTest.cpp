@@ -67,11 +67,7 @@ protected:
     }
     void Press(SDL_Scancode scancode)
     {
-        SDL_Event event{};
-        event.type = SDL_EVENT_KEY_DOWN;
-        event.key.scancode = scancode;
-        event.key.down = true;
-        SDL_PushEvent(&event);
+        PushKey(scancode);
         Frame();
     }
     // Frames until the music plays the pattern; the real milliseconds it took, or -1.
@@ -207,12 +203,7 @@ HeardPattern Hear(const MusicPattern& pattern, float gain)
     for (size_t f = 0; f < s.size() / 2; ++f) {
         heard.left.push_back(int16_t(std::lround(std::clamp(s[f * 2] * gain, -1.0f, 1.0f) * 32767.0f)));
     }
-    while (heard.head < heard.left.size() && Silent(heard.left[heard.head])) {
-        ++heard.head;
-    }
-    while (heard.tail < heard.left.size() - heard.head && Silent(heard.left[heard.left.size() - 1 - heard.tail])) {
-        ++heard.tail;
-    }
+    SilentEnds(heard.left.size(), [&](size_t f) { return Silent(heard.left[f]); }, heard.head, heard.tail);
     return heard;
 }
 

@@ -17,12 +17,6 @@ namespace {
 constexpr int Rate = 44100;
 constexpr size_t FramesPerMs = Rate / 1000;
 
-// Interleaved stereo floats at 44100 Hz, or empty when the file cannot be decoded.
-std::vector<float> Decode(const std::string& relativePath)
-{
-    return DecodeShippedFile(relativePath);
-}
-
 // Quieter than this on both channels is silence: -66 dBFS.
 constexpr float SilentBelow = 0.0005f;
 
@@ -42,12 +36,7 @@ Silences SilencesOf(const std::vector<float>& s)
 {
     const size_t frames = s.size() / 2;
     Silences result;
-    while (result.head < frames && SilentFrame(s, result.head)) {
-        ++result.head;
-    }
-    while (result.tail < frames - result.head && SilentFrame(s, frames - 1 - result.tail)) {
-        ++result.tail;
-    }
+    SilentEnds(frames, [&](size_t f) { return SilentFrame(s, f); }, result.head, result.tail);
     size_t run = 0;
     for (size_t f = result.head; f < frames - result.tail; ++f) {
         run = SilentFrame(s, f) ? run + 1 : 0;
@@ -104,16 +93,6 @@ float LargestStep(const std::vector<float>& s)
     return step;
 }
 
-// Largest magnitude over the frames [first, last).
-float PeakOver(const std::vector<float>& s, size_t first, size_t last)
-{
-    float peak = 0.0f;
-    for (size_t i = first * 2; i < last * 2 && i < s.size(); ++i) {
-        peak = std::max(peak, std::fabs(s[i]));
-    }
-    return peak;
-}
-
 class ShippedMusicFiles : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -124,7 +103,7 @@ protected:
             if (section.name.rfind("Pattern.", 0) == 0) {
                 const std::string name = section.name.substr(8);
                 names.push_back(name);
-                samples[name] = Decode(File(name));
+                samples[name] = DecodeShippedFile(File(name));
             }
         }
     }
@@ -160,10 +139,9 @@ TEST_F(ShippedMusicFiles, AnyPatternFollowsAnyOtherOrItselfWithoutASeam)
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const std::vector<float>& s = samples[name];
-        const size_t frames = s.size() / 2;
         // Every note still sounding has faded to a whisper within the last millisecond: a note cut
         // at the edge would click at every join, whatever follows.
-        EXPECT_LT(PeakOver(s, frames - FramesPerMs, frames), 0.1f * PeakOver(s, 0, frames)) << "the last millisecond";
+        EXPECT_LT(Peak(s, s.size() - 2 * FramesPerMs, 2 * FramesPerMs), 0.1f * Peak(s, 0, s.size())) << "the last millisecond";
         // The last frame leads into the first of any pattern that a switch can start, of its
         // successor and of itself: a jump there, large beside the steps of the music that
         // follows, would be a click.
@@ -238,7 +216,7 @@ TEST_F(ShippedMusicFiles, EveryPatternSoundsFromItsFirstFrames)
     // A join is exact to the frame: silence at a pattern's start would be a gap in the music.
     for (const std::string& name : names) {
         const std::vector<float>& s = samples[name];
-        EXPECT_GT(PeakOver(s, 0, 5 * FramesPerMs), 0.1f * PeakOver(s, 0, s.size() / 2)) << name << ": the first 5 ms";
+        EXPECT_GT(Peak(s, 0, 2 * 5 * FramesPerMs), 0.1f * Peak(s, 0, s.size())) << name << ": the first 5 ms";
     }
 }
 
