@@ -250,9 +250,8 @@ void FireEnemyShots(Game& game, size_t index)
         return;
     }
     const float speed = StageValue(game.Stage) * 6.0f + 170.0f;
-    const bool heavy = e.Hp > 1;
-    const EnemyKind& kind = heavy ? HeavyEnemy : LightEnemy;
-    if (heavy) {
+    const EnemyKind& kind = EnemyKindOf(e);
+    if (&kind == &HeavyEnemy) {
         game.EnemyBullets.push_back(EnemyBullet{e.X - 4.0f, e.Y + 11.0f, speed, kind.shotRadius, kind.shotDamage});
         game.EnemyBullets.push_back(EnemyBullet{e.X + 4.0f, e.Y + 11.0f, speed, kind.shotRadius, kind.shotDamage});
     } else {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "ini/IniReader.h"
 #include "persist/LocalFiles.h"
@@ -127,6 +128,22 @@ bool HoldsExactly(SDL_Storage* storage, const std::string& name, std::string_vie
     return true;
 }
 
+// Whether the local file, read back whole, holds exactly the bytes meant for it.
+bool LocalCopyHolds(const std::string& localPath, std::string_view meant, std::string& why)
+{
+    std::string bytes;
+    std::string readWhy;
+    if (!ReadLocalFile(localPath, LocalOpen::ReadOwn, meant.size(), bytes, readWhy)) {
+        why = "its local copy cannot be read back: " + readWhy;
+        return false;
+    }
+    if (bytes != meant) {
+        why = "its local copy holds " + Bytes(bytes.size()) + " of the " + Bytes(meant.size()) + " meant for it";
+        return false;
+    }
+    return true;
+}
+
 bool CommitBytes(SDL_Storage* storage, const std::string& storageName, std::string_view bytes, std::string& why)
 {
     const std::string temporary = StorageTemporaryName(storageName);
@@ -193,17 +210,7 @@ bool CommitToUserStorage(const std::string& storageName, std::string_view bytes,
 bool CopyLocalFileToUserStorage(const std::string& storageName, const std::string& localPath, std::string_view meant,
                                 std::string& why)
 {
-    std::string bytes;
-    std::string readWhy;
-    if (!ReadLocalFile(localPath, LocalOpen::ReadOwn, meant.size(), bytes, readWhy)) {
-        why = "its local copy cannot be read back: " + readWhy;
-        return false;
-    }
-    if (bytes != meant) {
-        why = "its local copy holds " + Bytes(bytes.size()) + " of the " + Bytes(meant.size()) + " meant for it";
-        return false;
-    }
-    return CommitToUserStorage(storageName, bytes, why);
+    return LocalCopyHolds(localPath, meant, why) && CommitToUserStorage(storageName, meant, why);
 }
 
 StorageRead CopyStorageFileToLocal(SDL_Storage* storage, const std::string& storageName, const std::string& localPath,
@@ -242,15 +249,16 @@ StorageRead CopyStorageFileToLocal(SDL_Storage* storage, const std::string& stor
     }
     // The parsers read only local files; only a local copy that is whole counts as read.
     std::string localWhy;
-    const bool copied = WriteLocalFile(localPath, stored, localWhy)
-        && ReadLocalFile(localPath, LocalOpen::ReadOwn, stored.size(), bytes, localWhy);
+    const bool written = WriteLocalFile(localPath, stored, localWhy);
+    const bool copied = written && LocalCopyHolds(localPath, stored, why);
     RemoveLocalFile(localPath);
-    if (!copied || bytes != stored) {
-        why = copied ? "its local copy came back with " + Bytes(bytes.size()) + " of " + Bytes(stored.size())
-                     : "its local copy failed: " + localWhy;
-        bytes.clear();
+    if (!copied) {
+        if (!written) {
+            why = "its local copy failed: " + localWhy;
+        }
         return StorageRead::Failed;
     }
+    bytes = std::move(stored);
     return StorageRead::Copied;
 }
 

@@ -18,6 +18,18 @@ void LogNotReplaced(const StoredFile& file, const std::string& why)
     SDL_Log("%s was not replaced: %s", file.name, why.c_str());
 }
 
+// The stored file read whole through its local temporary.
+StorageRead CopyStoredFileOut(const StoredFile& file, std::string& bytes, std::string& why)
+{
+    const std::string temporary = StoredFileTemporary(file);
+    if (temporary.empty()) {
+        bytes.clear();
+        why = "there is no preference folder for its local copy";
+        return StorageRead::Failed;
+    }
+    return CopyUserStorageFileToLocal(file.name, temporary, file.maxBytes, bytes, why);
+}
+
 } // namespace
 
 std::string StoredFileTemporary(const StoredFile& file)
@@ -27,12 +39,8 @@ std::string StoredFileTemporary(const StoredFile& file)
 
 StorageRead ReadStoredFile(const StoredFile& file, std::string& bytes, bool& keepBackup)
 {
-    bytes.clear();
-    const std::string temporary = StoredFileTemporary(file);
-    std::string why = "there is no preference folder for its local copy";
-    const StorageRead read = temporary.empty()
-        ? StorageRead::Failed
-        : CopyUserStorageFileToLocal(file.name, temporary, file.maxBytes, bytes, why);
+    std::string why;
+    const StorageRead read = CopyStoredFileOut(file, bytes, why);
     if (read == StorageRead::Refused || read == StorageRead::Failed) {
         keepBackup = true;
         SDL_Log("%s %s (%s); it is not replaced before %s holds it", file.name,
@@ -56,11 +64,9 @@ bool KeepStoredFileBackup(const StoredFile& file, bool& keepBackup, std::string&
         return true;
     }
     const std::string backup = BackupName(file);
-    const std::string temporary = StoredFileTemporary(file);
-    std::string why = "there is no preference folder for its local copy";
+    std::string why;
     std::string bytes;
-    switch (temporary.empty() ? StorageRead::Failed
-                              : CopyUserStorageFileToLocal(file.name, temporary, file.maxBytes, bytes, why)) {
+    switch (CopyStoredFileOut(file, bytes, why)) {
     case StorageRead::Absent:
         keepBackup = false; // nothing is left to lose
         return true;
