@@ -18,6 +18,7 @@
 #include "persist/OptionsFile.h"
 #include "persist/SaveRequests.h"
 #include "persist/SaveState.h"
+#include "persist/StaleTemporaries.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ bool StartUp(App& app, const FrameClock& clock)
 {
     Game& game = app.game;
     SeedRandomEngine(game);
+    RemoveStaleTemporaries();
     app.optionsLoaded = LoadOptions(game);
     if (app.optionsLoaded) {
         FitStoredWindowToDesktop(game);
@@ -136,8 +138,9 @@ bool StartUp(App& app, const FrameClock& clock)
 
     SDL_HideCursor();
     RebuildDisplayModes(game, app.window);
-    if (!app.optionsLoaded && !SaveOptions(game)) {
-        SDL_Log("Failed to create default options config: %s", "Config.ini");
+    std::string optionsWhy;
+    if (!app.optionsLoaded && !SaveOptions(game, optionsWhy)) {
+        SDL_Log("Failed to create default options config: %s (%s)", OptionsFileName, optionsWhy.c_str());
     }
 
     const std::string languageBefore = game.audioSettings.Language;

@@ -402,7 +402,9 @@ TEST_F(OptionsFile, AFailedWriteIsTriedAgainAfterASecondNotEveryFrame)
             SaveOptionsIfDirty(game);
         }
     }
-    EXPECT_EQ(log.Count("Failed to write options config: Config.ini"), 1);
+    ASSERT_EQ(log.lines.size(), 1u) << "one line for one try";
+    EXPECT_EQ(log.lines[0], "Failed to write options config: Config.ini (renaming Config.ini.new over Config.ini "
+                            "failed: rename failed)");
     EXPECT_TRUE(game.optionsDirty);
     SaveOptionsIfDirty(game); // storage works again, but the second has not passed
     EXPECT_TRUE(game.optionsDirty);
