@@ -36,10 +36,8 @@ pid_t StartGame(std::vector<std::string> environment = {})
     envp.push_back(nullptr);
     char* argv[] = {const_cast<char*>(VQ_GAME_EXECUTABLE), nullptr};
     pid_t pid = 0;
-    return posix_spawn(&pid, VQ_GAME_EXECUTABLE, nullptr, nullptr, argv, environment.empty() ? environ : envp.data())
-            == 0
-        ? pid
-        : -1;
+    char* const* childEnvironment = environment.empty() ? environ : envp.data();
+    return posix_spawn(&pid, VQ_GAME_EXECUTABLE, nullptr, nullptr, argv, childEnvironment) == 0 ? pid : -1;
 }
 
 // The text with the first "key=..." line's value replaced.
@@ -112,7 +110,8 @@ TEST(TemporariesInTheWay, ALaterStartReadsItsFilesPastLinksToAFifo)
     // What the later start must show it read: a run to continue and options of the player's own.
     using namespace savebytes;
     PlantStoredFile("SaveState.bin", SaveFile(888888, true, Key("Score", I64(777)) + Key("GameTime", Dbl(100.0))));
-    PlantStoredFile("Config.ini", WithValue(WithValue(StoredFile("Config.ini"), "MasterVolume", "3"), "Language", "de"));
+    const std::string written = StoredFile("Config.ini");
+    PlantStoredFile("Config.ini", WithValue(WithValue(written, "MasterVolume", "3"), "Language", "de"));
 
     const fs::path fifo = folder.parent_path() / "someone-elses-fifo";
     fs::remove_all(fifo);
