@@ -202,6 +202,12 @@ bool SaveOptions(Game& game)
         SDL_Log("Writing %s failed: %s", OptionsFileName, error.what());
         return false;
     }
+    // A file the next start would refuse unread loses every option: the old one stays instead.
+    if (bytes.size() > OptionsStoredFile.maxBytes) {
+        SDL_Log("%s was not written: it would be %zu bytes, more than the %llu bytes read back", OptionsFileName,
+                bytes.size(), static_cast<unsigned long long>(OptionsStoredFile.maxBytes));
+        return false;
+    }
     std::string previous;
     return KeepStoredFileBackup(OptionsStoredFile, game.optionsKeepBackup, previous)
         && WriteStoredFile(OptionsStoredFile, bytes);

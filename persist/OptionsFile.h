@@ -16,7 +16,8 @@ inline constexpr uint64_t OptionsRetryMilliseconds = 1000;
 // next write replaces it.
 bool LoadOptions(Game& game);
 
-// Writes Config.ini from the game; true when the file reached the user's storage.
+// Writes Config.ini from the game; true when the file reached the user's storage. A file larger
+// than the start-up read takes (IniFileMaxBytes) is refused, logged, and the old file stays.
 bool SaveOptions(Game& game);
 
 // SaveOptions when optionsDirty is set and no retry wait runs; success clears the flag, failure

@@ -4,6 +4,7 @@
 // it is refused unread.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -197,6 +198,55 @@ TEST_F(HostileDataFiles, EveryFileStartsPlaysAndQuitsLikeANormalStart)
             EXPECT_EQ(setAside, OneMiB) << "the refused file is kept whole";
         } else {
             EXPECT_TRUE(missing) << "nothing is set aside";
+        }
+    }
+}
+
+// Language lists whose one language the game cannot offer, each started three times on one copy
+// whose Config.ini holds a player's changed volume and a language that is not listed (so the first
+// start rewrites it): the language is refused with one line, every write succeeds, and the volume
+// is still there after each start.
+TEST_F(HostileDataFiles, LanguageListsThatCannotBeOfferedKeepThePlayersOptions)
+{
+    const std::string list = "Localization/Languages.ini";
+    const struct {
+        const char* name;
+        std::string languages;
+        std::string refused;
+    } cases[] = {
+        {"LanguageCodeOf130900Bytes", "[Language." + std::string(130900, 'x') + "]\r\nFile = Localization/En.ini\r\n",
+         "has a code of 130900 bytes, more than " + std::to_string(LanguageCodeMaxBytes) + "; skipping"},
+        {"LanguageCodeNotUtf8", "[Language.\xFF\xFE]\r\nFile = Localization/De.ini\r\n",
+         "has a code that is not UTF-8; skipping"},
+    };
+    std::string options = OptionsInLanguage("fr");
+    const std::string volume = "MasterVolume=\"100\"";
+    const std::string changedVolume = "MasterVolume=\"35\"";
+    options.replace(options.find(volume), volume.size(), changedVolume);
+
+    fs::path userFolder;
+    const GameStart normal = Start({}, userFolder);
+    PrintGameStart("NormalStart", normal);
+    ExpectPlayedAndQuit(normal);
+    for (const auto& c : cases) {
+        const GameCopy copy = CopyGame(scratch / c.name);
+        std::ofstream(copy.folder / list, std::ios::binary | std::ios::trunc) << c.languages;
+        std::ofstream(copy.userFolder / "Config.ini", std::ios::binary | std::ios::trunc) << options;
+        for (int start = 1; start <= 3; ++start) {
+            SCOPED_TRACE(std::string(c.name) + ", start " + std::to_string(start));
+            fs::remove(copy.userFolder / SaveFileName); // the first frame is seen by the save it writes
+            const GameStart figures = StartAndQuit(copy);
+            const std::string stored = ReadWholeFile(copy.userFolder / "Config.ini");
+            PrintGameStart((std::string(c.name) + " start " + std::to_string(start)).c_str(), figures);
+            std::printf("%-40s Config.ini %zu bytes\n", "", stored.size());
+            ExpectPlayedAndQuit(figures);
+            ExpectPeakWithinASmallMultiple(figures, normal);
+            EXPECT_EQ(Occurrences(figures.log, c.refused), 1) << figures.log;
+            EXPECT_EQ(Occurrences(figures.log, "Failed to write options config"), 0) << figures.log;
+            EXPECT_EQ(Occurrences(figures.log, "Invalid UTF-8"), 0) << figures.log;
+            EXPECT_NE(stored.find(changedVolume), std::string::npos) << stored.substr(0, 200);
+            EXPECT_NE(stored.find("Language=\"en\""), std::string::npos) << stored.substr(0, 200);
+            EXPECT_FALSE(fs::exists(copy.userFolder / "Config.ini.bak"));
         }
     }
 }

@@ -189,6 +189,38 @@ TEST_F(MusicPatternLimits, SectionsBeyondTheLimitAreIgnoredWithOneLine)
                                 "' and every one after it");
 }
 
+TEST_F(MusicPatternLimits, FilesWithMoreChannelsThanAStreamPlaysAreRefusedWithOneLine)
+{
+    // Beside the program, where the loader looks; named for this process, removed at the end.
+    const std::string tag = std::to_string(getpid());
+    const std::string eight = "Music/Channels8-" + tag + ".ogg";
+    const std::string nine = "Music/Channels9-" + tag + ".ogg";
+    ASSERT_TRUE(WriteToneOgg(ProgramFolder() / eight, MusicFileMaxChannels));
+    ASSERT_TRUE(WriteToneOgg(ProgramFolder() / nine, MusicFileMaxChannels + 1));
+    CapturedLog log;
+    const bool loaded = LoadMusicPatterns(
+        Document(AllRolesG + "[Pattern.G]\nFileName=" + eight + "\n[Pattern.Nine]\nFileName=" + nine + "\n"), audio);
+    MIX_Audio* tooMany = MIX_LoadAudio(audio.mixer, (ProgramFolder() / nine).string().c_str(), false);
+    std::error_code ignored;
+    std::filesystem::remove(ProgramFolder() / eight, ignored);
+    std::filesystem::remove(ProgramFolder() / nine, ignored);
+
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(audio.musicPlayer.patterns.size(), 1u);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"Music pattern 'Nine' has FileName '" + nine + "' with " +
+                                                  std::to_string(MusicFileMaxChannels + 1) +
+                                                  " channels, more than the " +
+                                                  std::to_string(MusicFileMaxChannels) + " a stream plays; skipping"});
+    EXPECT_TRUE(audio.musicPlayer.PlayMusicPattern(&audio.musicPlayer.patterns[0], 0)) << SDL_GetError();
+    // The bound is the mixer's own: a file with one channel more opens, but no track takes it.
+    ASSERT_NE(tooMany, nullptr) << SDL_GetError();
+    MIX_Track* track = MIX_CreateTrack(audio.mixer);
+    ASSERT_NE(track, nullptr) << SDL_GetError();
+    EXPECT_FALSE(MIX_SetTrackAudio(track, tooMany));
+    MIX_DestroyTrack(track);
+    MIX_DestroyAudio(tooMany);
+}
+
 class ShippedMusic : public StartedAudio {};
 
 TEST_F(ShippedMusic, ShippedFileChainsEveryRoleToItsVariation)
