@@ -225,6 +225,7 @@ TEST_F(MusicUpdate, LeavingPlayForTheTitleInOneFrameSwitchesAtOnce)
 TEST_F(MusicUpdate, StoppedMusicSwitchesAtOnce)
 {
     StartPlaying();
+    Updates(20); // in the middle of a pass, not at its end
     MIX_StopTrack(audio.musicTrack, 0);
     game.screenState = ScreenHelp; // no screen jump of its own
     UpdateMusic(game, audio);
