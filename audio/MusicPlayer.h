@@ -90,8 +90,8 @@ struct MusicPlayer {
     bool SwitchMusicPattern(const MusicPattern* pattern);
     // True once after the mixer's thread joined another pattern, which is then noted as current.
     bool TakeMixerSwitch();
-    // Chooses what the end of the playing pass joins: the pending pattern, else (with
-    // followSuccessor) the successor, else the playing pattern again. Called with the mixer locked.
+    // Chooses what the end of the current pattern's pass joins: the pending pattern, else (with
+    // followSuccessor) the successor, else the current pattern again. Called with the mixer locked.
     void ArmJoin(bool followSuccessor);
     // No join and no switch from now on: the playing pass is the last. True when a switch was
     // fading it out (the track then stops by itself).
