@@ -263,20 +263,40 @@ TEST_F(ShippedMusic, BuiltInDocumentLoadsSixSelfLoopsOnTheShippedFiles)
     }
 }
 
-TEST_F(ShippedMusic, ShippedFileAndBuiltInSetAgreeOnRolesFadesAndRoleFiles)
+// Every file that the built-in set or the shipped pattern file names, as the game asks for it.
+std::vector<std::string> NamedMusicFiles(const qorINI::qorINIStream& document)
 {
-    qorINI::qorINIStream shipped;
-    ASSERT_TRUE(LoadTitleStorageIni("Music/MusicPatterns.ini", shipped));
+    std::vector<std::string> files;
+    for (const qorINI::qorINISection& section : document.sections) {
+        if (section.name.rfind("Pattern.", 0) == 0) {
+            files.push_back(document.GetValue(section.name, "FileName", ""));
+        }
+    }
+    return files;
+}
+
+TEST_F(ShippedMusic, EveryFileTheGameAsksForIsBuiltBesideTheGameAndItsTests)
+{
     qorINI::qorINIStream builtIn;
     BuildDefaultMusicPatterns(builtIn);
-    for (const char* key : {"MenuPattern", "GameplayPattern", "WaterPattern", "GameOverPattern",
-                            "InvincibilityPattern", "DualWeaponPattern", "FadeInMs", "FadeOutMs"}) {
-        EXPECT_EQ(shipped.GetValue("Music", key, "(none)"), builtIn.GetValue("Music", key, "")) << key;
-    }
-    for (const std::string& role : BuiltInRoles) {
-        const std::string section = "Pattern." + role;
-        EXPECT_EQ(shipped.GetValue(section, "FileName", "(none)"), builtIn.GetValue(section, "FileName", ""))
-            << role << ": a missing pattern file falls back to the same music";
+    qorINI::qorINIStream shipped;
+    ASSERT_TRUE(LoadTitleStorageIni("Music/MusicPatterns.ini", shipped));
+    std::vector<std::string> files = NamedMusicFiles(builtIn);
+    EXPECT_EQ(files.size(), BuiltInRoles.size());
+    const std::vector<std::string> shippedFiles = NamedMusicFiles(shipped);
+    EXPECT_EQ(shippedFiles.size(), 11u);
+    files.insert(files.end(), shippedFiles.begin(), shippedFiles.end());
+    const std::filesystem::path gameFolder = std::filesystem::path(VQ_GAME_EXECUTABLE).parent_path();
+    for (const std::filesystem::path& folder : {ProgramFolder(), gameFolder}) {
+        for (const std::string& file : files) {
+            const std::filesystem::path path = folder / file;
+            SCOPED_TRACE(path.string());
+            ASSERT_TRUE(std::filesystem::is_regular_file(path));
+            MIX_Audio* music = MIX_LoadAudio(audio.mixer, path.string().c_str(), false);
+            ASSERT_NE(music, nullptr) << SDL_GetError();
+            EXPECT_GT(MIX_GetAudioDuration(music), 0);
+            MIX_DestroyAudio(music);
+        }
     }
 }
 
