@@ -26,13 +26,10 @@ SDL_DisplayMode Mode(int w, int h)
     return mode;
 }
 
-// Config.ini with the graphics section given; every other option at its default.
+// Config.ini with the graphics section given and a window; every other option at its default.
 std::string WindowedFile(const std::string& width, const std::string& height, const std::string& aspectMode)
 {
-    std::string file = DefaultOptionsFile(width, height, aspectMode);
-    const std::string fullscreen = "Fullscreen=\"1\"";
-    file.replace(file.find(fullscreen), fullscreen.size(), "Fullscreen=\"0\"");
-    return file;
+    return DefaultOptionsFile(width, height, aspectMode, "0");
 }
 
 Resolution WindowSizeOf(SDL_Window* window)
@@ -156,7 +153,7 @@ void PrintTo(const OversizedCase& c, std::ostream* out) { *out << c.name; }
 
 std::string OptionsFile(const char* width, const char* height, const char* aspectMode, bool fullscreen)
 {
-    return fullscreen ? DefaultOptionsFile(width, height, aspectMode) : WindowedFile(width, height, aspectMode);
+    return DefaultOptionsFile(width, height, aspectMode, fullscreen ? "1" : "0");
 }
 
 const OversizedCase OversizedCases[] = {

@@ -221,12 +221,7 @@ protected:
 TEST_P(FitRule, TheWindowFitsTheScreenFromItsCreationOn)
 {
     const FitCase& c = GetParam();
-    std::string file = DefaultOptionsFile(c.width, c.height, c.aspectMode);
-    if (!c.fullscreen) {
-        const std::string fullscreen = "Fullscreen=\"1\"";
-        file.replace(file.find(fullscreen), fullscreen.size(), "Fullscreen=\"0\"");
-    }
-    PlantStoredFile("Config.ini", file);
+    PlantStoredFile("Config.ini", DefaultOptionsFile(c.width, c.height, c.aspectMode, c.fullscreen ? "1" : "0"));
     Game game;
     ASSERT_TRUE(LoadOptions(game));
     ASSERT_EQ(game.Fullscreen, c.fullscreen);
