@@ -184,3 +184,11 @@ inline void PrintGameStart(const char* name, const GameStart& figures)
 {
     std::printf("%-40s first frame %6.3f s, peak %7ld KiB\n", name, figures.firstFrameSeconds, figures.peakKilobytes);
 }
+
+// Another start of the same copy: its home as the last start left it, but for the save file, whose
+// writing shows the first frame.
+inline GameStart StartAgainAndQuit(const GameCopy& copy)
+{
+    std::filesystem::remove(copy.userFolder / SaveFileName);
+    return StartAndQuit(copy);
+}
