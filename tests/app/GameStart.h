@@ -158,6 +158,16 @@ inline GameStart StartAndQuit(const GameCopy& copy)
     return figures;
 }
 
+// How often the text stands in the log.
+inline int Occurrences(const std::string& log, const std::string& text)
+{
+    int count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) {
+        ++count;
+    }
+    return count;
+}
+
 // What every start must show, whatever the files held: a first frame within the bound, NEW GAME
 // played and saved, and a quit on SIGTERM with exit code 0.
 inline void ExpectPlayedAndQuit(const GameStart& figures)

@@ -137,15 +137,6 @@ std::vector<HostileCase> HostileCases()
     };
 }
 
-int Occurrences(const std::string& log, const std::string& text)
-{
-    int count = 0;
-    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) {
-        ++count;
-    }
-    return count;
-}
-
 class HostileDataFiles : public testing::Test {
 protected:
     void SetUp() override { scratch = MakeTemporaryHome(); }

@@ -25,15 +25,6 @@ std::string PlayersOptions(const std::string& width, const std::string& height, 
     return text;
 }
 
-int Occurrences(const std::string& log, const std::string& text)
-{
-    int count = 0;
-    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) {
-        ++count;
-    }
-    return count;
-}
-
 class HostileWindowFiles : public testing::Test {
 protected:
     void SetUp() override { scratch = MakeTemporaryHome(); }
