@@ -113,7 +113,8 @@ std::vector<Resolution> OfferedResolutions(uint32_t aspectMode, std::span<const 
     for (const VideoMode& mode : modes) {
         const Resolution size{mode.width, mode.height};
         if (IsResolutionAllowed(aspectMode, size.width, size.height)
-            && std::none_of(offered.begin(), offered.end(), [&](const Resolution& held) { return SameSize(held, size); })) {
+            && std::none_of(offered.begin(), offered.end(),
+                            [&](const Resolution& held) { return SameSize(held, size); })) {
             offered.push_back(size);
         }
     }

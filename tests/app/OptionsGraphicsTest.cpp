@@ -5,8 +5,10 @@
 
 #include <SDL3/SDL.h>
 
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "app/App.h"
@@ -243,7 +245,8 @@ protected:
         sdl.emplace();
         ASSERT_TRUE(sdl->ok()) << SDL_GetError();
         RemoveOptionsFiles();
-        PlantStoredFile("Config.ini", DefaultOptionsFile("960", "540", "widescreen", GetParam().startFullscreen ? "1" : "0"));
+        const char* fullscreen = GetParam().startFullscreen ? "1" : "0";
+        PlantStoredFile("Config.ini", DefaultOptionsFile("960", "540", "widescreen", fullscreen));
         started = StartUp(app, ClockOf(clock));
         ASSERT_TRUE(started);
     }

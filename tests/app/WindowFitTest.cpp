@@ -33,7 +33,8 @@ TEST(WindowFit, ASizeAboveZeroFitsWithinTheAreaOrAnUnknownOne)
     EXPECT_TRUE(FitsArea({32000, 18000}, {0, 0}));
     EXPECT_TRUE(FitsArea({32000, 18000}, {1024, 0}));
     EXPECT_FALSE(FitsArea({INT_MAX, INT_MAX}, {1920, 1080}));
-    for (const Resolution empty : {Resolution{0, 0}, Resolution{0, 720}, Resolution{-1280, -720}, Resolution{1280, -1}}) {
+    for (const Resolution empty :
+         {Resolution{0, 0}, Resolution{0, 720}, Resolution{-1280, -720}, Resolution{1280, -1}}) {
         EXPECT_FALSE(FitsArea(empty, {1920, 1080})) << Text(empty);
         EXPECT_FALSE(FitsArea(empty, {0, 0})) << Text(empty);
     }

@@ -14,7 +14,8 @@ std::string DefaultOptionsFile(const std::string& width, const std::string& heig
         "[ControlsGamepad]", "Fire=\"0\"", "Bomb=\"2\"", "Heal=\"3\"", "Confirm=\"0\"", "Back=\"1\"", "",
         "[ControlsJoystick]", "Fire=\"0\"", "Bomb=\"1\"", "Heal=\"2\"", "Confirm=\"0\"", "Back=\"3\"", "",
         "[Graphics]", "ResolutionWidth=\"" + width + "\"", "ResolutionHeight=\"" + height + "\"",
-        "AspectMode=\"" + aspectMode + "\"", "RefreshRate=\"0\"", "Fullscreen=\"" + fullscreen + "\"", "VSync=\"1\"", "",
+        "AspectMode=\"" + aspectMode + "\"", "RefreshRate=\"0\"", "Fullscreen=\"" + fullscreen + "\"",
+        "VSync=\"1\"", "",
         "[Audio]", "MasterVolume=\"100\"", "MusicVolume=\"50\"", "SfxVolume=\"75\"", "MusicEnabled=\"1\"",
         "SfxEnabled=\"1\""};
     // CR LF between lines, none after the last.
