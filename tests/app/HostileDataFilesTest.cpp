@@ -105,6 +105,9 @@ std::vector<HostileCase> HostileCases()
     const std::string languages = "Localization/Languages.ini";
     const std::string patterns = "Music/MusicPatterns.ini";
     const auto crs = [](const std::string& text, size_t size) { return FilledWithLineEnds(text, '\r', size); };
+    // What a first run on the offscreen display writes: a window that fits, so a file read whole
+    // leaves nothing to say about it.
+    const std::string fittingOptions = DefaultOptionsFile("1024", "768", "classic4x3");
     // A catalog with one text too long to show, so that the log tells whether the file was read.
     const auto catalog = [&](const std::string& path, size_t size) {
         return crs(WithLongNewGameText(Shipped(path), 2 * CatalogTextMaxBytes), size);
@@ -114,9 +117,9 @@ std::vector<HostileCase> HostileCases()
          false},
         {"LongCatalogTextInGerman", {GermanOptions(), Beside(de, WithNewGameTextFillingTheFile(Shipped(de)))},
          LongTextIgnored, "", false},
-        {"LineFeedsAtTheCapInConfig", {Options(FilledWithLineEnds(DefaultOptionsFile(), '\n', AtTheCap))}, "",
+        {"LineFeedsAtTheCapInConfig", {Options(FilledWithLineEnds(fittingOptions, '\n', AtTheCap))}, "",
          "Config.ini", false},
-        {"LoneCarriageReturnsAtTheCapInConfig", {Options(crs(DefaultOptionsFile(), AtTheCap))}, "", "Config.ini",
+        {"LoneCarriageReturnsAtTheCapInConfig", {Options(crs(fittingOptions, AtTheCap))}, "", "Config.ini",
          false},
         {"LoneCarriageReturnsOf1MiBInConfig", {Options(crs(DefaultOptionsFile(), OneMiB))}, OptionsRefused, "", true},
         {"LoneCarriageReturnsAtTheCapInLanguageList", {Beside(languages, crs(Shipped(languages), AtTheCap))}, "",
@@ -136,15 +139,6 @@ std::vector<HostileCase> HostileCases()
         {"LoneCarriageReturnsOf1MiBInMusicPatterns", {Beside(patterns, crs(Shipped(patterns), OneMiB))},
          PatternsNotLoaded, "", false},
     };
-}
-
-int Occurrences(const std::string& log, const std::string& text)
-{
-    int count = 0;
-    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) {
-        ++count;
-    }
-    return count;
 }
 
 class HostileDataFiles : public testing::Test {
