@@ -8,7 +8,7 @@
 #include "app/InputEvents.h"
 #include "app/LogicalCanvas.h"
 #include "app/ScreenDraw.h"
-#include "app/StartWindow.h"
+#include "app/WindowFit.h"
 #include "audio/Audio.h"
 #include "audio/MusicUpdate.h"
 #include "game/Gameplay.h"
@@ -48,29 +48,11 @@ bool OpenWindowAndRenderer(App& app)
     return true;
 }
 
-// A windowed size from Config.ini larger than the desktop would open off the screen, and every
-// later start would repeat it: the fallback window opens instead and is written back.
-void FitStoredWindowToDesktop(Game& game)
-{
-    if (game.Fullscreen) {
-        return;
-    }
-    const Resolution usable = UsableDesktopSize();
-    const Resolution stored = SelectedResolution(game);
-    if (FitsDesktop(stored, usable) || !SelectFallbackWindow(game, usable)) {
-        return;
-    }
-    const Resolution& fallback = SelectedResolution(game);
-    SDL_Log("The %dx%d window in %s does not fit the %dx%d desktop; opening %dx%d instead", stored.width,
-            stored.height, OptionsFileName, usable.width, usable.height, fallback.width, fallback.height);
-    game.optionsDirty = true;
-}
-
 // A size read from Config.ini can be more than the system opens: the fallback window still lets
 // the player in, and is written back. False when that is the size already.
 bool UseFallbackWindow(Game& game)
 {
-    if (!SelectFallbackWindow(game, UsableDesktopSize())) {
+    if (!SelectFallbackWindow(game, WindowArea(nullptr, game.Fullscreen))) {
         return false;
     }
     const Resolution& fallback = SelectedResolution(game);
@@ -106,11 +88,14 @@ bool StartUp(App& app, const FrameClock& clock)
     SeedRandomEngine(game);
     RemoveStaleTemporaries();
     app.optionsLoaded = LoadOptions(game);
-    if (app.optionsLoaded) {
-        FitStoredWindowToDesktop(game);
-    } else {
+    if (!app.optionsLoaded) {
         DetectDesktopDisplay(game);
     }
+    // Whatever the file holds, the window is never created larger than the screen it opens on; a
+    // size that does not fit falls back and is written back, so the next start is right.
+    const Resolution asked = SelectedResolution(game);
+    const std::string askedIn = app.optionsLoaded ? std::string("in ") + OptionsFileName : "of the desktop";
+    FitWindowToDisplay(game, nullptr, asked, askedIn.c_str());
 
     app.title = WindowTitle();
     if (!OpenWindowAndRenderer(app)) {
@@ -138,6 +123,8 @@ bool StartUp(App& app, const FrameClock& clock)
 
     SDL_HideCursor();
     RebuildDisplayModes(game, app.window);
+    // The display's list may have put its default in place of a size it does not hold.
+    FitWindowToDisplay(game, app.window, asked, askedIn.c_str());
     std::string optionsWhy;
     if (!app.optionsLoaded && !SaveOptions(game, optionsWhy)) {
         SDL_Log("Failed to create default options config: %s (%s)", OptionsFileName, optionsWhy.c_str());

@@ -102,11 +102,34 @@ bool GraphicsEditDiffers(const Game& game)
         || game.VSync != game.snapshotVSync;
 }
 
+bool ResolutionBefore(const Resolution& a, const Resolution& b)
+{
+    return a.width != b.width ? a.width < b.width : a.height < b.height;
+}
+
+std::vector<Resolution> OfferedResolutions(uint32_t aspectMode, std::span<const VideoMode> modes)
+{
+    std::vector<Resolution> offered;
+    for (const VideoMode& mode : modes) {
+        const Resolution size{mode.width, mode.height};
+        if (IsResolutionAllowed(aspectMode, size.width, size.height)
+            && std::none_of(offered.begin(), offered.end(),
+                            [&](const Resolution& held) { return SameSize(held, size); })) {
+            offered.push_back(size);
+        }
+    }
+    if (offered.empty()) {
+        const std::span<const Resolution> table = BuiltInResolutions(aspectMode);
+        offered.assign(table.begin(), table.end());
+    }
+    std::sort(offered.begin(), offered.end(), ResolutionBefore);
+    return offered;
+}
+
 void RebuildDisplayModesFrom(Game& game, std::span<const SDL_DisplayMode> modes)
 {
     const Resolution previous = SelectedResolution(game);
     game.videoModes.clear();
-    game.resolutions.clear();
     for (const SDL_DisplayMode& mode : modes) {
         if (mode.w <= 0 || mode.h <= 0) {
             continue;
@@ -117,21 +140,7 @@ void RebuildDisplayModesFrom(Game& game, std::span<const SDL_DisplayMode> modes)
             game.videoModes.push_back(entry);
         }
     }
-    for (const VideoMode& mode : game.videoModes) {
-        const Resolution size{mode.width, mode.height};
-        if (IsResolutionAllowed(game.AspectMode, size.width, size.height)
-            && std::none_of(game.resolutions.begin(), game.resolutions.end(),
-                            [&](const Resolution& held) { return SameSize(held, size); })) {
-            game.resolutions.push_back(size);
-        }
-    }
-    if (game.resolutions.empty()) {
-        const std::span<const Resolution> table = BuiltInResolutions(game.AspectMode);
-        game.resolutions.assign(table.begin(), table.end());
-    }
-    std::sort(game.resolutions.begin(), game.resolutions.end(), [](const Resolution& a, const Resolution& b) {
-        return a.width != b.width ? a.width < b.width : a.height < b.height;
-    });
+    game.resolutions = OfferedResolutions(game.AspectMode, game.videoModes);
     const int32_t last = int32_t(game.resolutions.size()) - 1;
     const int32_t preferred = game.AspectMode == Classic4x3 ? ClassicFallbackIndex : WidescreenFallbackIndex;
     game.resolutionIndex = FindResolutionIndex(game, previous.width, previous.height, std::min(preferred, last));

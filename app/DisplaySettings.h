@@ -3,11 +3,13 @@
 // operation that carries the options to the window and renderer.
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include <SDL3/SDL_video.h>
 
 struct Game;
 struct Resolution;
+struct VideoMode;
 struct SDL_Renderer;
 
 // False without a snapshot; true when the selected size, aspect mode, refresh rate, fullscreen or
@@ -20,6 +22,13 @@ void RebuildDisplayModes(Game& game, SDL_Window* window);
 
 // RebuildDisplayModes over a given list of fullscreen modes, in the display's order.
 void RebuildDisplayModesFrom(Game& game, std::span<const SDL_DisplayMode> modes);
+
+// The order of the offered sizes: by width, then by height.
+bool ResolutionBefore(const Resolution& a, const Resolution& b);
+
+// The sizes offered in the aspect mode for the display's modes: those it allows, each once, sorted
+// by width, then height; the built-in table of the aspect mode when it allows none.
+std::vector<Resolution> OfferedResolutions(uint32_t aspectMode, std::span<const VideoMode> modes);
 
 // Rebuilds the refresh rates offered for the selected resolution and keeps the rate when listed.
 void RebuildRefreshRates(Game& game);

@@ -9,6 +9,7 @@
 #include "app/LogicalCanvas.h"
 #include "app/OptionEdits.h"
 #include "app/OptionsRows.h"
+#include "app/WindowFit.h"
 #include "app/WrapStep.h"
 #include "audio/SfxQueue.h"
 #include "persist/Localization.h"
@@ -259,6 +260,7 @@ void GraphicsFixedRow(const OptionsContext& c, FixedRow row)
         break;
     case FixedRow::Apply:
         if (GraphicsEditDiffers(game)) {
+            FitWindowToDisplay(game, c.window, SelectedResolution(game), "on the graphics page");
             ApplyDisplaySettings(game, c.window, c.renderer);
             game.optionsDirty = true;
         }

@@ -113,6 +113,9 @@ bool InitAudio(Game& game, AudioRuntime& audio)
     if (!audio.musicPlayer.SetTrack(audio.musicTrack)) {
         SDL_Log("MIX_SetTrackStoppedCallback failed: %s", SDL_GetError());
     }
+    if (!audio.musicPlayer.RampGain()) {
+        SDL_Log("MIX_SetTrackCookedCallback failed: %s", SDL_GetError());
+    }
     audio.appliedMusicVolume = EffectiveMusicVolume(game);
     audio.musicPlayer.SetVolumeSource(&audio.appliedMusicVolume);
     if (!audio.musicPlayer.ApplyGain()) {
@@ -178,11 +181,13 @@ void ShutdownAudio(AudioRuntime& audio, bool fadeOutMusic)
     if (fadeOutMusic && audio.musicTrack && MIX_TrackPlaying(audio.musicTrack)) {
         Sint64 frames = MIX_TrackMSToFrames(audio.musicTrack, audio.FadeOutMs);
         // The playing pattern loops by itself while it fades, and nothing joins it once it stopped.
+        // A switch's short fade-out, already running, ends the music by itself.
         {
             const MixerLock lock(audio.mixer);
-            audio.musicPlayer.Disarm();
-            MIX_SetTrackLoops(audio.musicTrack, -1);
-            MIX_StopTrack(audio.musicTrack, frames > 0 ? frames : 0);
+            if (!audio.musicPlayer.Disarm()) {
+                MIX_SetTrackLoops(audio.musicTrack, -1);
+                MIX_StopTrack(audio.musicTrack, frames > 0 ? frames : 0);
+            }
         }
         if (audio.FadeOutMs > 0) {
             const uint64_t start = SDL_GetTicks();

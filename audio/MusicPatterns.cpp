@@ -36,8 +36,9 @@ std::string ResolvePatternPath(const std::string& file)
 }
 
 // The pattern's audio and its length, or null (logged) for a file that is no regular file, is too
-// large, cannot be read as audio or holds no frame of it. bytesLeft is what the files loaded so
-// far left of the budget of all music files (each is kept whole in memory).
+// large, cannot be read as audio, has more channels than the mixer plays or holds no frame of it.
+// bytesLeft is what the files loaded so far left of the budget of all music files (each is kept
+// whole in memory).
 MIX_Audio* LoadPatternAudio(MIX_Mixer* mixer, const MusicPattern& pattern, const std::string& file,
                             uint64_t& bytesLeft, int64_t& frames)
 {
@@ -66,6 +67,14 @@ MIX_Audio* LoadPatternAudio(MIX_Mixer* mixer, const MusicPattern& pattern, const
     if (!audio) {
         SDL_Log("MIX_LoadAudio failed for pattern '%s' (configured='%s', resolved='%s'): %s", name, file.c_str(),
                 pattern.resolvedPath.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    // Refused here, not at every play: the role then falls back to a pattern that sounds.
+    SDL_AudioSpec spec{};
+    if (MIX_GetAudioFormat(audio, &spec) && spec.channels > MusicFileMaxChannels) {
+        SDL_Log("Music pattern '%s' has FileName '%s' with %d channels, more than the %d a stream plays; skipping",
+                name, file.c_str(), spec.channels, MusicFileMaxChannels);
+        MIX_DestroyAudio(audio);
         return nullptr;
     }
     // A cut file can open and hold nothing; looped, it would keep the mixer decoding nothing.

@@ -12,6 +12,8 @@ struct MusicPlayer;
 inline constexpr int MusicPatternSectionsMax = 256;
 inline constexpr uint64_t MusicFileMaxBytes = uint64_t(4) << 20;
 inline constexpr uint64_t MusicFilesMaxTotalBytes = uint64_t(16) << 20;
+// Most channels an audio stream takes (7.1): a file with more opens, but the mixer refuses to play it.
+inline constexpr int MusicFileMaxChannels = 8;
 
 // Replaces the loaded patterns with those of the document, sets the roles and fade times and
 // repairs every broken role or successor; true when at least one pattern loaded.

@@ -42,12 +42,13 @@ void NoteStarted(AudioRuntime& audio)
     audio.startupFadeActive = false;
 }
 
-// Starts the pending pattern; a failure is logged once and nothing starts again until the wanted
-// role changes. Called with the mixer locked, so the first frame is mixed at the gain set here.
+// Starts the pending pattern, after a short fade-out of a pass still sounding; a failure is logged
+// once and nothing starts again until the wanted role changes. Called with the mixer locked, so the
+// first frame is mixed at the gain set here.
 void StartPending(AudioRuntime& audio, const std::string& wanted, bool startupFade, const char* failureFormat)
 {
     MusicPlayer& player = audio.musicPlayer;
-    if (!player.PlayMusicPattern(player.pendingPattern, 0)) {
+    if (!player.SwitchMusicPattern(player.pendingPattern)) {
         SDL_Log(failureFormat, SDL_GetError());
         player.pendingPattern = nullptr;
         audio.musicStartBlocked = true;
@@ -58,7 +59,7 @@ void StartPending(AudioRuntime& audio, const std::string& wanted, bool startupFa
     if (!startupFade || audio.FadeInMs <= 0) {
         return;
     }
-    if (!MIX_SetTrackGain(audio.musicTrack, StartupFadeFloor * PercentToGain(audio.appliedMusicVolume))) {
+    if (!player.SetGain(StartupFadeFloor * PercentToGain(audio.appliedMusicVolume))) {
         SDL_Log("MIX_SetTrackGain failed during startup fade setup: %s", SDL_GetError());
         return;
     }
@@ -93,7 +94,7 @@ void UpdateMusicStartupFade(AudioRuntime& audio)
         const float t = std::clamp(float(SDL_GetTicks() - audio.startupFadeStartTicks) / float(audio.FadeInMs), 0.0f, 1.0f);
         const float full = PercentToGain(audio.appliedMusicVolume);
         const float low = StartupFadeFloor * full;
-        if (!MIX_SetTrackGain(audio.musicTrack, low + (full - low) * t)) {
+        if (!player.SetGain(low + (full - low) * t)) {
             SDL_Log("MIX_SetTrackGain failed during startup fade: %s", SDL_GetError());
             audio.startupFadeActive = false;
             return;

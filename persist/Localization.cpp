@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "ini/IniEncoding.h"
 #include "persist/IniValues.h"
 #include "persist/Storage.h"
 
@@ -33,18 +34,39 @@ const LanguageInfo* FindIn(const std::vector<LanguageInfo>& languages, const std
     return nullptr;
 }
 
+// False, logged, for a language the game cannot offer: a code too long or not UTF-8 (it is written
+// into Config.ini) or a catalog path outside the data folder. The section is named by its place
+// among the language sections, since the code itself may be unprintable.
+bool IsUsableLanguage(size_t sectionNumber, const std::string& code, const std::string& file)
+{
+    std::u16string units;
+    if (code.size() > LanguageCodeMaxBytes) {
+        SDL_Log("Language section %zu of %s has a code of %zu bytes, more than %zu; skipping", sectionNumber,
+                LanguagesFile, code.size(), LanguageCodeMaxBytes);
+    } else if (!qorINI::Utf8ToUtf16(code, units)) {
+        SDL_Log("Language section %zu of %s has a code that is not UTF-8; skipping", sectionNumber, LanguagesFile);
+    } else if (!IsSafeRelativePath(file)) {
+        SDL_Log("Language '%s' has unsafe File '%s' in %s; skipping", code.c_str(), file.c_str(), LanguagesFile);
+    } else {
+        return true;
+    }
+    return false;
+}
+
 // The language sections of the list, in file order; the first of each code wins.
 std::vector<LanguageInfo> ReadLanguageSections(const qorINI::qorINIStream& document)
 {
     const std::string prefix = LanguageSectionPrefix;
     std::vector<LanguageInfo> accepted;
+    size_t sectionNumber = 0;
     for (const qorINI::qorINISection& section : document.sections) {
         if (section.name == qorINI::GlobalSectionName || section.name.compare(0, prefix.size(), prefix) != 0) {
             continue;
         }
+        ++sectionNumber;
         const std::string code = NormalizeLanguageCode(section.name.substr(prefix.size()));
         const std::string file = IniGetString(document, section.name, "File", "");
-        if (file.empty()) {
+        if (file.empty() || !IsUsableLanguage(sectionNumber, code, file)) {
             continue;
         }
         if (FindIn(accepted, code)) {

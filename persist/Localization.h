@@ -7,6 +7,11 @@
 
 struct Game;
 
+// Longest language code taken from the list, in bytes: a language tag with its script, region and
+// variant fits with room to spare. The code goes into Config.ini, so a longer one is refused, like a
+// code that is not UTF-8 or a catalog path that leaves the data folder, each with a log line.
+inline constexpr size_t LanguageCodeMaxBytes = 35;
+
 // Rebuilds the language list and the catalog for the game's Language and writes the language in
 // use back into it.
 void InitLocalization(Game& game);

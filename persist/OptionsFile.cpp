@@ -201,6 +201,12 @@ bool SaveOptions(Game& game, std::string& why)
         why = std::string("its text could not be made: ") + error.what();
         return false;
     }
+    // A file the next start would refuse unread loses every option: the old one stays instead.
+    if (bytes.size() > OptionsStoredFile.maxBytes) {
+        why = "it would be " + std::to_string(bytes.size()) + " bytes, more than the "
+            + std::to_string(OptionsStoredFile.maxBytes) + " bytes read back";
+        return false;
+    }
     std::string previous;
     return KeepStoredFileBackup(OptionsStoredFile, game.optionsKeepBackup, previous, why)
         && WriteStoredFile(OptionsStoredFile, bytes, why);

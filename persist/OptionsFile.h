@@ -18,7 +18,9 @@ inline constexpr uint64_t OptionsRetryMilliseconds = 1000;
 // next write replaces it.
 bool LoadOptions(Game& game);
 
-// Writes Config.ini from the game; true when the file reached the user's storage, else false with why.
+// Writes Config.ini from the game; true when the file reached the user's storage, else false with
+// why. A file larger than the start-up read takes (IniFileMaxBytes) is refused, and the old file
+// stays.
 bool SaveOptions(Game& game, std::string& why);
 bool SaveOptions(Game& game);
 

@@ -447,13 +447,6 @@ TEST(WindowCentring, OnLeavingFullscreenOrChangingSizeOnly)
     }
 }
 
-// The offscreen driver cannot move a window (SDL_SetWindowPosition is not supported there); SDL's
-// dummy driver, just as headless, keeps window positions.
-struct DummyVideo {
-    DummyVideo() { SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "dummy", SDL_HINT_OVERRIDE); }
-    ~DummyVideo() { SDL_ResetHint(SDL_HINT_VIDEO_DRIVER); }
-};
-
 struct PlacementCase {
     const char* name;
     bool startFullscreen;

@@ -158,6 +158,16 @@ inline GameStart StartAndQuit(const GameCopy& copy)
     return figures;
 }
 
+// How often the text stands in the log.
+inline int Occurrences(const std::string& log, const std::string& text)
+{
+    int count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) {
+        ++count;
+    }
+    return count;
+}
+
 // What every start must show, whatever the files held: a first frame within the bound, NEW GAME
 // played and saved, and a quit on SIGTERM with exit code 0.
 inline void ExpectPlayedAndQuit(const GameStart& figures)
@@ -183,4 +193,12 @@ inline void ExpectPeakWithinASmallMultiple(const GameStart& figures, const GameS
 inline void PrintGameStart(const char* name, const GameStart& figures)
 {
     std::printf("%-40s first frame %6.3f s, peak %7ld KiB\n", name, figures.firstFrameSeconds, figures.peakKilobytes);
+}
+
+// Another start of the same copy: its home as the last start left it, but for the save file, whose
+// writing shows the first frame.
+inline GameStart StartAgainAndQuit(const GameCopy& copy)
+{
+    std::filesystem::remove(copy.userFolder / SaveFileName);
+    return StartAndQuit(copy);
 }

@@ -4,6 +4,7 @@
 // it is refused unread.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -104,6 +105,9 @@ std::vector<HostileCase> HostileCases()
     const std::string languages = "Localization/Languages.ini";
     const std::string patterns = "Music/MusicPatterns.ini";
     const auto crs = [](const std::string& text, size_t size) { return FilledWithLineEnds(text, '\r', size); };
+    // What a first run on the offscreen display writes: a window that fits, so a file read whole
+    // leaves nothing to say about it.
+    const std::string fittingOptions = DefaultOptionsFile("1024", "768", "classic4x3");
     // A catalog with one text too long to show, so that the log tells whether the file was read.
     const auto catalog = [&](const std::string& path, size_t size) {
         return crs(WithLongNewGameText(Shipped(path), 2 * CatalogTextMaxBytes), size);
@@ -113,9 +117,9 @@ std::vector<HostileCase> HostileCases()
          false},
         {"LongCatalogTextInGerman", {GermanOptions(), Beside(de, WithNewGameTextFillingTheFile(Shipped(de)))},
          LongTextIgnored, "", false},
-        {"LineFeedsAtTheCapInConfig", {Options(FilledWithLineEnds(DefaultOptionsFile(), '\n', AtTheCap))}, "",
+        {"LineFeedsAtTheCapInConfig", {Options(FilledWithLineEnds(fittingOptions, '\n', AtTheCap))}, "",
          "Config.ini", false},
-        {"LoneCarriageReturnsAtTheCapInConfig", {Options(crs(DefaultOptionsFile(), AtTheCap))}, "", "Config.ini",
+        {"LoneCarriageReturnsAtTheCapInConfig", {Options(crs(fittingOptions, AtTheCap))}, "", "Config.ini",
          false},
         {"LoneCarriageReturnsOf1MiBInConfig", {Options(crs(DefaultOptionsFile(), OneMiB))}, OptionsRefused, "", true},
         {"LoneCarriageReturnsAtTheCapInLanguageList", {Beside(languages, crs(Shipped(languages), AtTheCap))}, "",
@@ -135,15 +139,6 @@ std::vector<HostileCase> HostileCases()
         {"LoneCarriageReturnsOf1MiBInMusicPatterns", {Beside(patterns, crs(Shipped(patterns), OneMiB))},
          PatternsNotLoaded, "", false},
     };
-}
-
-int Occurrences(const std::string& log, const std::string& text)
-{
-    int count = 0;
-    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) {
-        ++count;
-    }
-    return count;
 }
 
 class HostileDataFiles : public testing::Test {
@@ -197,6 +192,55 @@ TEST_F(HostileDataFiles, EveryFileStartsPlaysAndQuitsLikeANormalStart)
             EXPECT_EQ(setAside, OneMiB) << "the refused file is kept whole";
         } else {
             EXPECT_TRUE(missing) << "nothing is set aside";
+        }
+    }
+}
+
+// Language lists whose one language the game cannot offer, each started three times on one copy
+// whose Config.ini holds a player's changed volume and a language that is not listed (so the first
+// start rewrites it): the language is refused with one line, every write succeeds, and the volume
+// is still there after each start.
+TEST_F(HostileDataFiles, LanguageListsThatCannotBeOfferedKeepThePlayersOptions)
+{
+    const std::string list = "Localization/Languages.ini";
+    const struct {
+        const char* name;
+        std::string languages;
+        std::string refused;
+    } cases[] = {
+        {"LanguageCodeOf130900Bytes", "[Language." + std::string(130900, 'x') + "]\r\nFile = Localization/En.ini\r\n",
+         "has a code of 130900 bytes, more than " + std::to_string(LanguageCodeMaxBytes) + "; skipping"},
+        {"LanguageCodeNotUtf8", "[Language.\xFF\xFE]\r\nFile = Localization/De.ini\r\n",
+         "has a code that is not UTF-8; skipping"},
+    };
+    std::string options = OptionsInLanguage("fr");
+    const std::string volume = "MasterVolume=\"100\"";
+    const std::string changedVolume = "MasterVolume=\"35\"";
+    options.replace(options.find(volume), volume.size(), changedVolume);
+
+    fs::path userFolder;
+    const GameStart normal = Start({}, userFolder);
+    PrintGameStart("NormalStart", normal);
+    ExpectPlayedAndQuit(normal);
+    for (const auto& c : cases) {
+        const GameCopy copy = CopyGame(scratch / c.name);
+        std::ofstream(copy.folder / list, std::ios::binary | std::ios::trunc) << c.languages;
+        std::ofstream(copy.userFolder / "Config.ini", std::ios::binary | std::ios::trunc) << options;
+        for (int start = 1; start <= 3; ++start) {
+            SCOPED_TRACE(std::string(c.name) + ", start " + std::to_string(start));
+            fs::remove(copy.userFolder / SaveFileName); // the first frame is seen by the save it writes
+            const GameStart figures = StartAndQuit(copy);
+            const std::string stored = ReadWholeFile(copy.userFolder / "Config.ini");
+            PrintGameStart((std::string(c.name) + " start " + std::to_string(start)).c_str(), figures);
+            std::printf("%-40s Config.ini %zu bytes\n", "", stored.size());
+            ExpectPlayedAndQuit(figures);
+            ExpectPeakWithinASmallMultiple(figures, normal);
+            EXPECT_EQ(Occurrences(figures.log, c.refused), 1) << figures.log;
+            EXPECT_EQ(Occurrences(figures.log, "Failed to write options config"), 0) << figures.log;
+            EXPECT_EQ(Occurrences(figures.log, "Invalid UTF-8"), 0) << figures.log;
+            EXPECT_NE(stored.find(changedVolume), std::string::npos) << stored.substr(0, 200);
+            EXPECT_NE(stored.find("Language=\"en\""), std::string::npos) << stored.substr(0, 200);
+            EXPECT_FALSE(fs::exists(copy.userFolder / "Config.ini.bak"));
         }
     }
 }

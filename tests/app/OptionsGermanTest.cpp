@@ -179,6 +179,44 @@ TEST_P(GermanOptions, ControlsPageFitsWithEveryDeviceAndCapture)
     }
 }
 
+// The prompt asks for the key and names the action after a colon, so that it reads the same with a
+// verb (FEUERN), a noun (BOMBE) or a direction (NACH RECHTS).
+TEST_P(GermanOptions, CapturePromptReadsNaturallyWithEveryAction)
+{
+    struct PromptCase {
+        CaptureDevice device;
+        uint32_t slot;
+        const char* line;
+    };
+    const PromptCase cases[] = {
+        {CaptureKeyboard, 0, "TASTE DRÜCKEN: NACH LINKS"},
+        {CaptureKeyboard, 1, "TASTE DRÜCKEN: NACH RECHTS"},
+        {CaptureKeyboard, 2, "TASTE DRÜCKEN: FEUERN"},
+        {CaptureKeyboard, 3, "TASTE DRÜCKEN: BOMBE"},
+        {CaptureKeyboard, 4, "TASTE DRÜCKEN: HEILEN"},
+        {CaptureGamepad, 0, "GAMEPAD-TASTE DRÜCKEN: FEUERN"},
+        {CaptureGamepad, 1, "GAMEPAD-TASTE DRÜCKEN: BOMBE"},
+        {CaptureGamepad, 2, "GAMEPAD-TASTE DRÜCKEN: HEILEN"},
+        {CaptureGamepad, 3, "GAMEPAD-TASTE DRÜCKEN: BESTÄTIGEN"},
+        {CaptureGamepad, 4, "GAMEPAD-TASTE DRÜCKEN: ZURÜCK"},
+        {CaptureJoystick, 0, "JOYSTICK-TASTE DRÜCKEN: FEUERN"},
+        {CaptureJoystick, 1, "JOYSTICK-TASTE DRÜCKEN: BOMBE"},
+        {CaptureJoystick, 2, "JOYSTICK-TASTE DRÜCKEN: HEILEN"},
+        {CaptureJoystick, 3, "JOYSTICK-TASTE DRÜCKEN: BESTÄTIGEN"},
+        {CaptureJoystick, 4, "JOYSTICK-TASTE DRÜCKEN: ZURÜCK"},
+    };
+    game.optionsPage = PageControls;
+    game.controlsEditActive = true;
+    game.captureActive = true;
+    for (const PromptCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        game.editControlsDevice = uint32_t(c.device) - 1;
+        game.captureDevice = c.device;
+        game.captureKeyboardAction = game.captureGamepadAction = game.captureJoystickAction = c.slot;
+        ExpectLine(DrawPage(), c.line, 498, 2, Prompt);
+    }
+}
+
 TEST_P(GermanOptions, GraphicsPageFitsWithEveryValue)
 {
     game.optionsPage = PageGraphics;

@@ -26,13 +26,10 @@ SDL_DisplayMode Mode(int w, int h)
     return mode;
 }
 
-// Config.ini with the graphics section given; every other option at its default.
+// Config.ini with the graphics section given and a window; every other option at its default.
 std::string WindowedFile(const std::string& width, const std::string& height, const std::string& aspectMode)
 {
-    std::string file = DefaultOptionsFile(width, height, aspectMode);
-    const std::string fullscreen = "Fullscreen=\"1\"";
-    file.replace(file.find(fullscreen), fullscreen.size(), "Fullscreen=\"0\"");
-    return file;
+    return DefaultOptionsFile(width, height, aspectMode, "0");
 }
 
 Resolution WindowSizeOf(SDL_Window* window)
@@ -138,23 +135,60 @@ TEST_F(OptionsStartUp, ALaterStartOpensTheWindowTheFileAsks)
     EXPECT_EQ(StoredFile("Config.ini"), file); // nothing changed, nothing written
 }
 
-// The offscreen display's usable area is 1024 x 768: the default window does not fit, and the
+// The offscreen display is 1024 x 768, all of it usable: the default window does not fit, and the
 // largest built-in widescreen size that does is 960 x 540.
 struct OversizedCase {
     const char* name;
     const char* width;
     const char* height;
     const char* aspectMode;
+    bool fullscreen;
+    const char* logged;
+    const char* finalWidth;
+    const char* finalHeight;
+    const char* finalAspectMode;
 };
 
 void PrintTo(const OversizedCase& c, std::ostream* out) { *out << c.name; }
 
+std::string OptionsFile(const char* width, const char* height, const char* aspectMode, bool fullscreen)
+{
+    return DefaultOptionsFile(width, height, aspectMode, fullscreen ? "1" : "0");
+}
+
 const OversizedCase OversizedCases[] = {
-    {"W32000", "32000", "18000", "widescreen"},
+    {"W32000", "32000", "18000", "widescreen", false,
+     "The 32000x18000 window in Config.ini does not fit the 1024x768 desktop; opening 960x540 instead", "960", "540",
+     "widescreen"},
     // 16:9 and so allowed, but far beyond what a renderer can back.
-    {"W2000000000", "2000000000", "1125000000", "widescreen"},
-    {"Classic1600", "1600", "1200", "classic4x3"},
-    {"Default1280", "1280", "720", "widescreen"},
+    {"W2000000000", "2000000000", "1125000000", "widescreen", false,
+     "The 2000000000x1125000000 window in Config.ini does not fit the 1024x768 desktop; opening 960x540 instead",
+     "960", "540", "widescreen"},
+    {"Classic1600", "1600", "1200", "classic4x3", false,
+     "The 1600x1200 window in Config.ini does not fit the 1024x768 desktop; opening 1024x768 instead", "1024", "768",
+     "classic4x3"},
+    {"Default1280", "1280", "720", "widescreen", false,
+     "The 1280x720 window in Config.ini does not fit the 1024x768 desktop; opening 960x540 instead", "960", "540",
+     "widescreen"},
+    // Fits, but the display's list does not hold it and puts its default, 1280 x 720, in its place.
+    {"NotOffered1024x576", "1024", "576", "widescreen", false,
+     "The 1024x576 window in Config.ini is not offered, and 1280x720 in its place does not fit the 1024x768 desktop; "
+     "opening 960x540 instead",
+     "960", "540", "widescreen"},
+    // The size a fullscreen window is created with is the one it takes on leaving fullscreen.
+    {"Fullscreen65536", "65536", "18432", "widescreen", true,
+     "The 65536x18432 fullscreen size in Config.ini does not fit the 1024x768 display; using 960x540 instead", "960",
+     "540", "widescreen"},
+    {"FullscreenIntMax", "2147483647", "1207959552", "widescreen", true,
+     "The 2147483647x1207959552 fullscreen size in Config.ini does not fit the 1024x768 display; using 960x540 "
+     "instead",
+     "960", "540", "widescreen"},
+    {"Fullscreen16384", "16384", "9216", "widescreen", true,
+     "The 16384x9216 fullscreen size in Config.ini does not fit the 1024x768 display; using 960x540 instead", "960",
+     "540", "widescreen"},
+    {"FullscreenClassic1600", "1600", "1200", "classic4x3", true,
+     "The 1600x1200 fullscreen size in Config.ini does not fit the 1024x768 display; using 1024x768 instead", "1024",
+     "768", "classic4x3"},
 };
 
 class OversizedWindow : public OptionsStartUp, public testing::WithParamInterface<OversizedCase> {};
@@ -162,21 +196,24 @@ class OversizedWindow : public OptionsStartUp, public testing::WithParamInterfac
 TEST_P(OversizedWindow, FallsBackLogsAndIsWrittenForTheNextStart)
 {
     const OversizedCase& c = GetParam();
-    const std::string stored = std::string(c.width) + "x" + c.height;
-    PlantStoredFile("Config.ini", WindowedFile(c.width, c.height, c.aspectMode));
+    const Resolution final{std::stoi(c.finalWidth), std::stoi(c.finalHeight)};
+    PlantStoredFile("Config.ini", OptionsFile(c.width, c.height, c.aspectMode, c.fullscreen));
     {
         CapturedLog log;
         Start();
-        EXPECT_EQ(log.Count("The " + stored + " window in Config.ini does not fit the 1024x768 desktop; "
-                            "opening 960x540 instead"),
-                  1);
+        EXPECT_EQ(log.Count(c.logged), 1);
+        EXPECT_EQ(log.Count("does not fit"), 1) << "one line for one start";
     }
-    EXPECT_EQ(WindowSizeOf(app.window).width, 960);
-    EXPECT_EQ(WindowSizeOf(app.window).height, 540);
-    EXPECT_EQ(LogicalWidth, 1280);
-    EXPECT_EQ(app.game.AspectMode, Widescreen);
+    EXPECT_EQ(WindowIsFullscreen(), c.fullscreen);
+    if (!c.fullscreen) {
+        EXPECT_EQ(WindowSize().width, final.width);
+        EXPECT_EQ(WindowSize().height, final.height);
+    }
+    EXPECT_EQ(SelectedResolution(app.game).width, final.width) << "the graphics page shows the size in use";
+    EXPECT_EQ(SelectedResolution(app.game).height, final.height);
+    EXPECT_EQ(LogicalWidth, std::string(c.finalAspectMode) == "classic4x3" ? 960 : 1280);
     RunFrame(app, ClockOf(clock));
-    const std::string written = WindowedFile("960", "540", "widescreen");
+    const std::string written = OptionsFile(c.finalWidth, c.finalHeight, c.finalAspectMode, c.fullscreen);
     EXPECT_EQ(StoredFile("Config.ini"), written);
     ShutDown(app);
     started = false;
@@ -187,8 +224,12 @@ TEST_P(OversizedWindow, FallsBackLogsAndIsWrittenForTheNextStart)
     ASSERT_TRUE(StartUp(next, ClockOf(clock)));
     SDL_SyncWindow(next.window);
     EXPECT_EQ(log.Count("does not fit"), 0);
-    EXPECT_EQ(WindowSizeOf(next.window).width, 960);
-    EXPECT_EQ(WindowSizeOf(next.window).height, 540);
+    EXPECT_EQ(SelectedResolution(next.game).width, final.width);
+    EXPECT_EQ(SelectedResolution(next.game).height, final.height);
+    if (!c.fullscreen) {
+        EXPECT_EQ(WindowSizeOf(next.window).width, final.width);
+        EXPECT_EQ(WindowSizeOf(next.window).height, final.height);
+    }
     ShutDown(next);
     EXPECT_EQ(StoredFile("Config.ini"), written);
 }
@@ -196,15 +237,15 @@ TEST_P(OversizedWindow, FallsBackLogsAndIsWrittenForTheNextStart)
 INSTANTIATE_TEST_SUITE_P(Table, OversizedWindow, testing::ValuesIn(OversizedCases),
                          [](const testing::TestParamInfo<OversizedCase>& info) { return std::string(info.param.name); });
 
-TEST_F(OptionsStartUp, AFullscreenStartKeepsAStoredSizeLargerThanTheDesktop)
+TEST_F(OptionsStartUp, AFullscreenStartKeepsAStoredSizeThatFitsTheDisplay)
 {
-    const std::string file = DefaultOptionsFile("1600", "1200", "classic4x3");
+    const std::string file = DefaultOptionsFile("1024", "768", "classic4x3");
     PlantStoredFile("Config.ini", file);
     CapturedLog log;
     Start();
     EXPECT_EQ(log.Count("does not fit"), 0);
     EXPECT_TRUE(WindowIsFullscreen());
-    EXPECT_EQ(SelectedResolution(app.game).width, 1600);
+    EXPECT_EQ(SelectedResolution(app.game).width, 1024);
     RunFrame(app, ClockOf(clock));
     EXPECT_EQ(StoredFile("Config.ini"), file);
 }

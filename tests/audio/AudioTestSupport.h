@@ -19,6 +19,7 @@
 #include "audio/AudioRuntime.h"
 #include "audio/MusicPatterns.h"
 #include "audio/MusicUpdate.h"
+#include "music/OggWriter.h"
 #include "support/CapturedLog.h"
 
 // The audio driver for one fixture, as hints over the environment (SDL reads its own copy): set
@@ -155,4 +156,15 @@ inline std::vector<float> DecodeShippedFile(const std::string& relativePath)
     }
     MIX_DestroyAudioDecoder(decoder);
     return samples;
+}
+
+// Half a second of a quiet tone, the same in each of `channels` channels, written as an OGG file.
+inline bool WriteToneOgg(const std::filesystem::path& path, int channels)
+{
+    constexpr int Rate = 44100;
+    std::vector<float> samples(size_t(Rate / 2) * size_t(channels));
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = 0.2f * std::sin(0.05f * float(i / size_t(channels)));
+    }
+    return WriteOggVorbis(path.string(), samples, Rate, channels, 0.3f);
 }

@@ -4,9 +4,14 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <random>
+#include <tuple>
 
 #include "AudioTestSupport.h"
+#include "HeardMusic.h"
+#include "app/Game.h"
 #include "audio/SfxQueue.h"
 
 namespace {
@@ -54,7 +59,30 @@ protected:
         }
         return left;
     }
+    // Shuts the audio down and gives the first channel of everything the device played, in 16 bits.
+    std::vector<int16_t> RecordedLsb()
+    {
+        ShutdownAudio(audio, false);
+        EXPECT_EQ(spec_.format, SDL_AUDIO_S16LE);
+        return RecordedLeft(file_);
+    }
+    // The frames recorded so far: what the device played before this moment.
+    size_t Mark() const
+    {
+        std::error_code error;
+        const uintmax_t bytes = std::filesystem::file_size(file_, error);
+        return error ? 0 : size_t(bytes / 4);
+    }
+    // Updates once a game frame, as the frame loop does.
+    void GameFrames(uint64_t ms)
+    {
+        for (uint64_t t = 0; t < ms; t += FrameMs) {
+            UpdateMusic(game, audio);
+            SDL_Delay(FrameMs);
+        }
+    }
     size_t Frames(double ms) const { return size_t(ms * spec_.freq / 1000.0); }
+    double Ms(size_t frames) const { return 1000.0 * double(frames) / double(spec_.freq); }
     static size_t FirstSound(const std::vector<float>& s, size_t from = 0, float threshold = 0.01f)
     {
         for (size_t i = from; i < s.size(); ++i) {
@@ -83,6 +111,7 @@ protected:
         return crossings / 2.0 / (double(length) / spec_.freq);
     }
 
+    static constexpr uint64_t FrameMs = 16;
     std::filesystem::path file_;
     SDL_AudioSpec spec_{};
 };
@@ -148,6 +177,208 @@ TEST_F(DiskRecording, QueuedEffectsAreHeardAtTheEffectVolume)
     ASSERT_LT(confirm, s.size());
     EXPECT_NEAR(Peak(s, confirm, Frames(70)), 0.24f * 0.75f, 0.03f);
     EXPECT_NEAR(Hz(s, confirm, Frames(65)), 1220.0, 60.0);
+}
+
+// A steady tone as a pattern: two seconds of whole periods, so that each pass and each join of it
+// goes on with the same sine. The rate must be a whole multiple of hz.
+struct Tone {
+    const char* name;
+    int hz;
+};
+constexpr float ToneAmplitude = 0.8f;
+constexpr int ToneToleranceLsb = 6;
+// Music that never clicks steps from one sample to the next by no more than this many times the
+// tone's own largest step.
+constexpr double StepMultipleMax = 2.0;
+constexpr double CutReachesNewPatternMs = 10.0;
+
+double ToneAt(const Tone& tone, int rate, double frame)
+{
+    return ToneAmplitude * std::sin(2.0 * M_PI * tone.hz * frame / rate);
+}
+
+// The largest step between two neighbouring samples of [from, to).
+int LargestStep(const std::vector<int16_t>& s, size_t from, size_t to)
+{
+    int step = 0;
+    for (size_t f = std::max<size_t>(from, 1); f < to && f < s.size(); ++f) {
+        step = std::max(step, std::abs(int(s[f]) - int(s[f - 1])));
+    }
+    return step;
+}
+
+class ToneRecording : public DiskRecording {
+protected:
+    void SetUp() override
+    {
+        DiskRecording::SetUp();
+        ASSERT_EQ(spec_.format, SDL_AUDIO_S16LE);
+        ReleaseMusicPatterns(audio.musicPlayer);
+        for (const Tone& tone : Tones) {
+            ASSERT_EQ(spec_.freq % tone.hz, 0);
+            std::vector<float> s(size_t(spec_.freq) * 2 * 2);
+            for (size_t f = 0; f < s.size() / 2; ++f) {
+                s[f * 2] = s[f * 2 + 1] = float(ToneAt(tone, spec_.freq, double(f)));
+            }
+            const SDL_AudioSpec raw{SDL_AUDIO_F32, 2, spec_.freq};
+            MusicPattern pattern;
+            pattern.PatternName = tone.name;
+            pattern.NextPatternName = tone.name;
+            pattern.audio = MIX_LoadRawAudio(audio.mixer, s.data(), s.size() * sizeof(float), &raw);
+            ASSERT_NE(pattern.audio, nullptr) << SDL_GetError();
+            pattern.frames = MIX_GetAudioDuration(pattern.audio);
+            audio.musicPlayer.patterns.push_back(pattern);
+        }
+        SetRoles("MENU", "PLAY", "PLAY", "PLAY", "PLAY", "PLAY");
+        audio.FadeInMs = 0;
+    }
+    // The tone's sample at the frame as the recording holds it at the gain.
+    int Heard(const Tone& tone, float gain, double frame) const
+    {
+        return int(std::lround(ToneAt(tone, spec_.freq, frame) * gain * 32767.0));
+    }
+    // The first frame from `from` on at which the recording leaves the tone it holds there.
+    size_t LeavesTone(const std::vector<int16_t>& s, size_t from, const Tone& tone, float gain) const
+    {
+        const int period = spec_.freq / tone.hz;
+        int bestPhase = 0;
+        long bestError = -1;
+        for (int phase = 0; phase < period; ++phase) {
+            long error = 0;
+            for (size_t f = from; f < from + 2 * size_t(period) && f < s.size(); ++f) {
+                error += std::abs(int(s[f]) - Heard(tone, gain, double(f) - phase));
+            }
+            if (bestError < 0 || error < bestError) {
+                bestError = error;
+                bestPhase = phase;
+            }
+        }
+        size_t f = from;
+        while (f < s.size() && std::abs(int(s[f]) - Heard(tone, gain, double(f) - bestPhase)) <= ToneToleranceLsb) {
+            ++f;
+        }
+        return f;
+    }
+    // The first frame from `from` on at which the tone starts from its first frame.
+    size_t StartsTone(const std::vector<int16_t>& s, size_t from, const Tone& tone, float gain) const
+    {
+        for (size_t p = from; p + SignatureFrames < s.size(); ++p) {
+            bool holds = true;
+            for (size_t k = 0; k < SignatureFrames && holds; ++k) {
+                holds = std::abs(int(s[p + k]) - Heard(tone, gain, double(k))) <= ToneToleranceLsb;
+            }
+            if (holds) {
+                return p;
+            }
+        }
+        return s.size();
+    }
+
+    static constexpr Tone Tones[] = {{"MENU", 210}, {"PLAY", 315}};
+};
+
+struct GainEvent {
+    const char* name;
+    void (*apply)(Game& game);
+};
+
+TEST_F(ToneRecording, MusicOffOnVolumeAndCutNeverStepBeyondTheTone)
+{
+    const GainEvent events[] = {
+        {"MUSIC off", [](Game& g) { g.audioSettings.MusicEnabled = false; }},
+        {"MUSIC on", [](Game& g) { g.audioSettings.MusicEnabled = true; }},
+        {"music volume 50 -> 70", [](Game& g) { g.audioSettings.MusicVolume = 70; }},
+        {"master volume 100 -> 40", [](Game& g) { g.audioSettings.MasterVolume = 40; }},
+        {"cut to the run's music", [](Game& g) { g.screenState = ScreenPlaying; }},
+    };
+    constexpr uint64_t SteadyMs = 300;
+    GameFrames(SteadyMs);
+    std::vector<size_t> marks;
+    for (const GainEvent& event : events) {
+        marks.push_back(Mark());
+        event.apply(game);
+        GameFrames(SteadyMs);
+    }
+    const float cutGain = audio.musicPlayer.Gain();
+    const std::vector<int16_t> s = RecordedLsb();
+
+    // Each change is heard after its mark and over before the next one's.
+    const size_t settle = Frames(150);
+    for (size_t e = 0; e < marks.size(); ++e) {
+        SCOPED_TRACE(events[e].name);
+        const size_t at = marks[e];
+        ASSERT_GT(at, settle);
+        ASSERT_LT(at + 2 * settle, s.size());
+        const int own = std::max(LargestStep(s, at - Frames(100), at), LargestStep(s, at + settle, at + 2 * settle));
+        const int step = LargestStep(s, at, at + settle);
+        std::printf("%s: largest step %d LSB, the tone's own %d\n", events[e].name, step, own);
+        EXPECT_GT(own, 100) << "the tone was heard";
+        EXPECT_LE(step, StepMultipleMax * own);
+    }
+
+    // The cut: the menu tone leaves, and the run's tone follows from its first frame, soon.
+    const size_t cut = marks.back();
+    const size_t leaves = LeavesTone(s, cut - Frames(50), Tones[0], cutGain);
+    ASSERT_GE(leaves, cut);
+    const size_t starts = StartsTone(s, leaves > 2 ? leaves - 2 : 0, Tones[1], cutGain);
+    ASSERT_LT(starts, s.size()) << "the run's tone was heard";
+    const size_t latency = starts > leaves ? starts - leaves : 0;
+    std::printf("cut: the run's tone starts %.1f ms after the menu tone leaves\n", Ms(latency));
+    EXPECT_LE(Ms(latency), CutReachesNewPatternMs);
+}
+
+// A copy of a shipped file with a run of its bytes overwritten: it still opens and announces its
+// full length, but its decoder gives up early.
+std::filesystem::path DamagedCopy(const std::string& shipped, const std::filesystem::path& to)
+{
+    std::ifstream in(ProgramFolder() / shipped, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::mt19937 dice(1);
+    for (size_t i = 0; i < 200 && bytes.size() > 400; ++i) {
+        bytes[bytes.size() / 2 + i] = char(dice());
+    }
+    std::ofstream(to, std::ios::binary) << bytes;
+    return to;
+}
+
+TEST_F(DiskRecording, PatternThatDecodesShortJoinsItsSuccessorWithoutAGap)
+{
+    const std::filesystem::path damaged =
+        DamagedCopy("Music/Gameplay.ogg", std::filesystem::temp_directory_path() /
+                                              ("velmora-damaged-" + std::to_string(getpid()) + ".ogg"));
+    ReleaseMusicPatterns(audio.musicPlayer);
+    for (const auto& [name, file, next] : {std::tuple{"DAMAGED", damaged.string(), "AFTER"},
+                                           std::tuple{"AFTER", (ProgramFolder() / "Music/Gameplay.ogg").string(),
+                                                      "AFTER"}}) {
+        MusicPattern pattern;
+        pattern.PatternName = name;
+        pattern.NextPatternName = next;
+        pattern.resolvedPath = file;
+        pattern.audio = MIX_LoadAudio(audio.mixer, file.c_str(), false);
+        ASSERT_NE(pattern.audio, nullptr) << SDL_GetError();
+        pattern.frames = MIX_GetAudioDuration(pattern.audio);
+        audio.musicPlayer.patterns.push_back(pattern);
+    }
+    const std::vector<HeardPattern> heard = {Hear(audio.musicPlayer.patterns[0], audio.musicPlayer.Gain()),
+                                             Hear(audio.musicPlayer.patterns[1], audio.musicPlayer.Gain())};
+    std::filesystem::remove(damaged);
+    ASSERT_LT(int64_t(heard[0].left.size()), audio.musicPlayer.patterns[0].frames)
+        << "the damaged file decodes shorter than it announces";
+    SetRoles("DAMAGED", "DAMAGED", "DAMAGED", "DAMAGED", "DAMAGED", "DAMAGED");
+    audio.FadeInMs = 0;
+    GameFrames(uint64_t(Ms(heard[0].left.size())) + 400);
+    const std::vector<int16_t> s = RecordedLsb();
+
+    bool found = false;
+    for (const HeardJoin& join : FindJoins(s, heard)) {
+        if (join.from == "DAMAGED" && join.to == "AFTER") {
+            found = true;
+            std::printf("DAMAGED -> AFTER: %.1f ms of silence, the files hold %.1f ms\n", Ms(join.silence),
+                        Ms(join.expected));
+            EXPECT_LE(join.silence, join.expected + 2);
+        }
+    }
+    EXPECT_TRUE(found) << "the damaged pass was heard to its end and joined";
 }
 
 } // namespace

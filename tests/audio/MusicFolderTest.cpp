@@ -1,8 +1,8 @@
 // The built game over music folders that no real set holds: a cut file, an empty one, bytes that
-// are no audio, a folder or a FIFO where a file belongs, a huge sparse file, far too many
-// patterns, files that together take too much memory. Each start draws its first frame, plays a
-// new run and quits cleanly, in the time and within a small multiple of the memory of a start with
-// the shipped music.
+// are no audio, a file with more channels than the mixer plays, a folder or a FIFO where a file
+// belongs, a huge sparse file, far too many patterns, files that together take too much memory.
+// Each start draws its first frame, plays a new run and quits cleanly, in the time and within a
+// small multiple of the memory of a start with the shipped music.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "AudioTestSupport.h"
 #include "app/GameStart.h"
 #include "audio/MusicPatterns.h"
 #include "persist/Storage.h"
@@ -71,6 +72,10 @@ void ManyPatterns(const fs::path& music)
     }
     std::ofstream(music / "MusicPatterns.ini", std::ios::binary | std::ios::trunc) << ini;
 }
+void SixtyFourChannels(const fs::path& music)
+{
+    ASSERT_TRUE(WriteToneOgg(music / "Gameplay.ogg", 64));
+}
 void EveryFilePadded(const fs::path& music)
 {
     for (const fs::directory_entry& entry : fs::directory_iterator(music)) {
@@ -97,6 +102,9 @@ const MusicFolderCase Cases[] = {
     {"BytesThatAreNoAudio", NoAudio, "MIX_LoadAudio failed for pattern 'GAMEPLAY'"},
     {"FolderInPlaceOfTheFile", Folder, Gameplay + "that is not a regular file; skipping"},
     {"FifoInPlaceOfTheFile", Fifo, Gameplay + "that is not a regular file; skipping"},
+    {"SixtyFourChannels", SixtyFourChannels,
+     Gameplay + "with 64 channels, more than the " + std::to_string(MusicFileMaxChannels) +
+         " a stream plays; skipping"},
     {"SparseFileOf4GiB", Huge, Gameplay + "larger than " + std::to_string(MusicFileMaxBytes) + " bytes; skipping"},
     {"AsManyPatternsAsTheFileHolds", ManyPatterns,
      "Music pattern config has more than " + std::to_string(MusicPatternSectionsMax) + " pattern sections"},

@@ -189,6 +189,38 @@ TEST_F(MusicPatternLimits, SectionsBeyondTheLimitAreIgnoredWithOneLine)
                                 "' and every one after it");
 }
 
+TEST_F(MusicPatternLimits, FilesWithMoreChannelsThanAStreamPlaysAreRefusedWithOneLine)
+{
+    // Beside the program, where the loader looks; named for this process, removed at the end.
+    const std::string tag = std::to_string(getpid());
+    const std::string eight = "Music/Channels8-" + tag + ".ogg";
+    const std::string nine = "Music/Channels9-" + tag + ".ogg";
+    ASSERT_TRUE(WriteToneOgg(ProgramFolder() / eight, MusicFileMaxChannels));
+    ASSERT_TRUE(WriteToneOgg(ProgramFolder() / nine, MusicFileMaxChannels + 1));
+    CapturedLog log;
+    const bool loaded = LoadMusicPatterns(
+        Document(AllRolesG + "[Pattern.G]\nFileName=" + eight + "\n[Pattern.Nine]\nFileName=" + nine + "\n"), audio);
+    MIX_Audio* tooMany = MIX_LoadAudio(audio.mixer, (ProgramFolder() / nine).string().c_str(), false);
+    std::error_code ignored;
+    std::filesystem::remove(ProgramFolder() / eight, ignored);
+    std::filesystem::remove(ProgramFolder() / nine, ignored);
+
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(audio.musicPlayer.patterns.size(), 1u);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"Music pattern 'Nine' has FileName '" + nine + "' with " +
+                                                  std::to_string(MusicFileMaxChannels + 1) +
+                                                  " channels, more than the " +
+                                                  std::to_string(MusicFileMaxChannels) + " a stream plays; skipping"});
+    EXPECT_TRUE(audio.musicPlayer.PlayMusicPattern(&audio.musicPlayer.patterns[0], 0)) << SDL_GetError();
+    // The bound is the mixer's own: a file with one channel more opens, but no track takes it.
+    ASSERT_NE(tooMany, nullptr) << SDL_GetError();
+    MIX_Track* track = MIX_CreateTrack(audio.mixer);
+    ASSERT_NE(track, nullptr) << SDL_GetError();
+    EXPECT_FALSE(MIX_SetTrackAudio(track, tooMany));
+    MIX_DestroyTrack(track);
+    MIX_DestroyAudio(tooMany);
+}
+
 class ShippedMusic : public StartedAudio {};
 
 TEST_F(ShippedMusic, ShippedFileChainsEveryRoleToItsVariation)
@@ -231,20 +263,40 @@ TEST_F(ShippedMusic, BuiltInDocumentLoadsSixSelfLoopsOnTheShippedFiles)
     }
 }
 
-TEST_F(ShippedMusic, ShippedFileAndBuiltInSetAgreeOnRolesFadesAndRoleFiles)
+// Every file that the built-in set or the shipped pattern file names, as the game asks for it.
+std::vector<std::string> NamedMusicFiles(const qorINI::qorINIStream& document)
 {
-    qorINI::qorINIStream shipped;
-    ASSERT_TRUE(LoadTitleStorageIni("Music/MusicPatterns.ini", shipped));
+    std::vector<std::string> files;
+    for (const qorINI::qorINISection& section : document.sections) {
+        if (section.name.rfind("Pattern.", 0) == 0) {
+            files.push_back(document.GetValue(section.name, "FileName", ""));
+        }
+    }
+    return files;
+}
+
+TEST_F(ShippedMusic, EveryFileTheGameAsksForIsBuiltBesideTheGameAndItsTests)
+{
     qorINI::qorINIStream builtIn;
     BuildDefaultMusicPatterns(builtIn);
-    for (const char* key : {"MenuPattern", "GameplayPattern", "WaterPattern", "GameOverPattern",
-                            "InvincibilityPattern", "DualWeaponPattern", "FadeInMs", "FadeOutMs"}) {
-        EXPECT_EQ(shipped.GetValue("Music", key, "(none)"), builtIn.GetValue("Music", key, "")) << key;
-    }
-    for (const std::string& role : BuiltInRoles) {
-        const std::string section = "Pattern." + role;
-        EXPECT_EQ(shipped.GetValue(section, "FileName", "(none)"), builtIn.GetValue(section, "FileName", ""))
-            << role << ": a missing pattern file falls back to the same music";
+    qorINI::qorINIStream shipped;
+    ASSERT_TRUE(LoadTitleStorageIni("Music/MusicPatterns.ini", shipped));
+    std::vector<std::string> files = NamedMusicFiles(builtIn);
+    EXPECT_EQ(files.size(), BuiltInRoles.size());
+    const std::vector<std::string> shippedFiles = NamedMusicFiles(shipped);
+    EXPECT_EQ(shippedFiles.size(), 11u);
+    files.insert(files.end(), shippedFiles.begin(), shippedFiles.end());
+    const std::filesystem::path gameFolder = std::filesystem::path(VQ_GAME_EXECUTABLE).parent_path();
+    for (const std::filesystem::path& folder : {ProgramFolder(), gameFolder}) {
+        for (const std::string& file : files) {
+            const std::filesystem::path path = folder / file;
+            SCOPED_TRACE(path.string());
+            ASSERT_TRUE(std::filesystem::is_regular_file(path));
+            MIX_Audio* music = MIX_LoadAudio(audio.mixer, path.string().c_str(), false);
+            ASSERT_NE(music, nullptr) << SDL_GetError();
+            EXPECT_GT(MIX_GetAudioDuration(music), 0);
+            MIX_DestroyAudio(music);
+        }
     }
 }
 

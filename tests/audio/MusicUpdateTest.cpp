@@ -88,7 +88,7 @@ protected:
     }
     // Updates until the playing pattern changes; the patterns wrap every 40 ms here.
     bool SwitchesTo(const char* name) { return UpdateUntil([&] { return Current() == name; }, 1000); }
-    float MusicGain() const { return MIX_GetTrackGain(audio.musicTrack); }
+    float MusicGain() const { return audio.musicPlayer.TrackGain(); }
 };
 
 TEST_F(MusicUpdate, FirstUpdateStartsTheMenuFadingInFrom28Percent)
@@ -156,6 +156,29 @@ TEST_F(MusicUpdate, PowerStartsAndEndsAtTheLoopBoundary)
     ASSERT_TRUE(SwitchesTo("PLAY"));
 }
 
+TEST_F(MusicUpdate, ChangedWishWhileASwitchWaitsPlaysTheNewestOne)
+{
+    StartPlaying();
+    game.InvincibilityPowerTimer = 6;
+    UpdateMusic(game, audio);
+    ASSERT_TRUE(Pending("INV"));
+    // The power ends and another starts before the boundary came.
+    game.InvincibilityPowerTimer = 0;
+    game.DualWeaponPowerTimer = 8;
+    UpdateMusic(game, audio);
+    EXPECT_TRUE(Pending("DUAL"));
+    std::vector<std::string> heard{Current()};
+    UpdateUntil(
+        [&] {
+            if (Current() != heard.back()) {
+                heard.push_back(Current());
+            }
+            return heard.size() == 2;
+        },
+        1000);
+    EXPECT_EQ(heard, (std::vector<std::string>{"PLAY", "DUAL"}));
+}
+
 TEST_F(MusicUpdate, PauseKeepsTheMusicAndTheOptionsWaitForTheBoundary)
 {
     StartPlaying();
@@ -202,6 +225,7 @@ TEST_F(MusicUpdate, LeavingPlayForTheTitleInOneFrameSwitchesAtOnce)
 TEST_F(MusicUpdate, StoppedMusicSwitchesAtOnce)
 {
     StartPlaying();
+    Updates(20); // in the middle of a pass, not at its end
     MIX_StopTrack(audio.musicTrack, 0);
     game.screenState = ScreenHelp; // no screen jump of its own
     UpdateMusic(game, audio);

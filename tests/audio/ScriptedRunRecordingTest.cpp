@@ -11,6 +11,7 @@
 #include <set>
 
 #include "AudioTestSupport.h"
+#include "HeardMusic.h"
 #include "app/App.h"
 #include "game/Road.h"
 #include "support/Headless.h"
@@ -130,16 +131,7 @@ protected:
         ASSERT_EQ(game.screenState, ScreenGameOver);
     }
     // The first channel of everything recorded, after the audio has shut down.
-    std::vector<int16_t> Recording() const
-    {
-        std::ifstream in(file_, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<int16_t> left(bytes.size() / 4);
-        for (size_t f = 0; f < left.size(); ++f) {
-            std::memcpy(&left[f], bytes.data() + f * 4, 2);
-        }
-        return left;
-    }
+    std::vector<int16_t> Recording() const { return RecordedLeft(file_); }
     double Ms(size_t frames) const { return 1000.0 * double(frames) / double(spec.freq); }
     void PickUp(int32_t type)
     {
@@ -166,11 +158,7 @@ protected:
 
 constexpr int64_t BarMs = 2000;
 constexpr int64_t LateFrameMs = 250; // a boundary noticed a frame or two late on a loaded machine
-constexpr int16_t SilentBelow = 16;  // about -66 dBFS
 constexpr double JoinSilenceMaxMs = 10.0;
-
-constexpr size_t SignatureFrames = 64;
-constexpr int SignatureToleranceLsb = 4; // rounding to 16 bits, and 32767 against 32768
 
 // The first stage after `after` that is (or is not) a water stage.
 int32_t NextStage(int32_t after, bool water)
@@ -180,81 +168,6 @@ int32_t NextStage(int32_t after, bool water)
             return stage;
         }
     }
-}
-
-bool Silent(int16_t sample)
-{
-    return std::abs(int(sample)) < SilentBelow;
-}
-
-// A shipped pattern as the recording must hold it at the music gain: the first channel in 16 bits,
-// with the silent frames at its two ends.
-struct HeardPattern {
-    std::string name;
-    std::vector<int16_t> left;
-    size_t head = 0;
-    size_t tail = 0;
-};
-
-HeardPattern Hear(const MusicPattern& pattern, float gain)
-{
-    HeardPattern heard{pattern.PatternName, {}, 0, 0};
-    const std::vector<float> s = DecodeShippedFile(pattern.resolvedPath);
-    for (size_t f = 0; f < s.size() / 2; ++f) {
-        heard.left.push_back(int16_t(std::lround(std::clamp(s[f * 2] * gain, -1.0f, 1.0f) * 32767.0f)));
-    }
-    SilentEnds(heard.left.size(), [&](size_t f) { return Silent(heard.left[f]); }, heard.head, heard.tail);
-    return heard;
-}
-
-// Whether the recording at `at` holds `length` frames of the pattern from `from` on.
-bool Holds(const std::vector<int16_t>& recording, size_t at, const HeardPattern& pattern, size_t from, size_t length)
-{
-    if (at + length > recording.size() || from + length > pattern.left.size()) {
-        return false;
-    }
-    for (size_t k = 0; k < length; ++k) {
-        if (std::abs(int(recording[at + k]) - int(pattern.left[from + k])) > SignatureToleranceLsb) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// A join found in the recording: a pattern's audible end, silence, and a pattern's audible start.
-struct HeardJoin {
-    std::string from;
-    std::string to;
-    size_t at = 0;      // the first frame of the silence between them
-    size_t silence = 0; // frames
-    size_t expected = 0; // what the two files hold at their ends
-};
-
-// Every place where a pattern's first audible frames follow, after silence or none, the last
-// audible frames of a pattern.
-std::vector<HeardJoin> FindJoins(const std::vector<int16_t>& recording, const std::vector<HeardPattern>& patterns)
-{
-    std::vector<HeardJoin> joins;
-    for (size_t p = 1; p < recording.size(); ++p) {
-        for (const HeardPattern& to : patterns) {
-            if (!Holds(recording, p, to, to.head, SignatureFrames)) {
-                continue;
-            }
-            size_t q = p;
-            while (q > 0 && Silent(recording[q - 1])) {
-                --q;
-            }
-            for (const HeardPattern& from : patterns) {
-                const size_t audibleEnd = from.left.size() - from.tail;
-                if (q >= SignatureFrames && audibleEnd >= SignatureFrames &&
-                    Holds(recording, q - SignatureFrames, from, audibleEnd - SignatureFrames, SignatureFrames)) {
-                    joins.push_back(HeardJoin{from.name, to.name, q, p - q, from.tail + to.head});
-                    break;
-                }
-            }
-        }
-    }
-    return joins;
 }
 
 TEST_F(ScriptedRunRecording, MusicInEveryRoleAndEffectsWhenTheyHappen)
@@ -373,6 +286,7 @@ const Ramp Ramps[] = {
     {"DUALWEAPON", "DUALWEAPON", 10584}, {"GAMEOVER", "GAMEOVER", 14112},
 };
 constexpr int RampCount = int(std::size(Ramps));
+constexpr size_t FadeFramesMin = 32; // falling this long is no join: a join falls in one frame
 constexpr float RampWidth = 0.07f;
 float RampLow(int band) { return 0.1f + 0.1f * float(band); }
 
@@ -473,11 +387,29 @@ TEST_F(ScriptedRunRecording, EveryJoinGoesFromTheLastFrameToTheFirstInEveryRole)
     const size_t to = std::min(marks.back().second, samples.size());
     ASSERT_LT(from, to) << "the ramps were heard";
 
+    // A switch at once fades the sounding ramp out, frame by frame down to silence, before the
+    // next one starts on its first frame; a ramp itself only ever rises.
+    std::vector<bool> fading(samples.size(), false);
+    std::vector<std::pair<size_t, size_t>> fades; // first frame, frames
+    size_t falling = 0;
+    for (size_t f = from + 1; f < to; ++f) {
+        falling = samples[f] < samples[f - 1] - SignatureToleranceLsb ? falling + 1 : 0;
+        if (falling == FadeFramesMin) {
+            fades.emplace_back(f + 1 - falling, 0);
+        }
+        if (falling >= FadeFramesMin) {
+            fades.back().second = f + 1 - fades.back().first;
+            std::fill(fading.begin() + std::ptrdiff_t(fades.back().first), fading.begin() + std::ptrdiff_t(f + 1), true);
+        }
+    }
     std::vector<RampPass> passes;
     size_t foreign = 0;
     size_t longestForeign = 0;
     size_t run = 0;
     for (size_t f = from; f < to; ++f) {
+        if (fading[f]) {
+            continue;
+        }
         const int band = bandOf(samples[f]);
         run = band < 0 ? run + 1 : 0;
         longestForeign = std::max(longestForeign, run);
@@ -523,7 +455,12 @@ TEST_F(ScriptedRunRecording, EveryJoinGoesFromTheLastFrameToTheFirstInEveryRole)
         EXPECT_NEAR(pass.last, heard(RampLow(pass.band) + RampWidth), SignatureToleranceLsb);
     }
     EXPECT_LE(cut, 2) << "only the two switches at once cut a pass";
-    std::printf("%zu passes heard, %d cut by a switch at once, %zu frames of no pattern\n", passes.size(), cut, foreign);
+    EXPECT_EQ(fades.size(), size_t(cut)) << "each of them, and nothing else, fades a pass out";
+    for (const auto& [start, frames] : fades) {
+        EXPECT_LE(Ms(frames), double(CutFadeMs) + 0.5) << "the fade-out at " << Ms(start) << " ms";
+    }
+    std::printf("%zu passes heard, %d cut by a switch at once after a fade-out of %.1f ms, %zu frames of no pattern\n",
+                passes.size(), cut, fades.empty() ? 0.0 : Ms(fades.front().second), foreign);
     const std::vector<std::string> roles = {"MENU",       "GAMEPLAY", "GAMEPLAY_B", "WATER", "GAMEPLAY",
                                             "INVINCIBILITY", "GAMEPLAY", "DUALWEAPON", "GAMEOVER", "MENU"};
     size_t found = 0;

@@ -30,7 +30,7 @@ TEST_F(SfxPlayback, StartMakesElevenSoundsAndTwelveTracksAtTheEffectVolume)
         EXPECT_FLOAT_EQ(MIX_GetTrackGain(track), 0.75f);
     }
     EXPECT_EQ(audio.appliedMusicVolume, 50);
-    EXPECT_FLOAT_EQ(MIX_GetTrackGain(audio.musicTrack), 0.5f);
+    EXPECT_FLOAT_EQ(audio.musicPlayer.TrackGain(), 0.5f);
 }
 
 TEST_F(SfxPlayback, IdleTracksAreTakenInTurn)

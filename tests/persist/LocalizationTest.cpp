@@ -231,6 +231,37 @@ TEST_F(LocalizationTest, UnsafeCatalogPathsAreNeverRead)
     EXPECT_EQ(Tr("Hud.Score", "SCORE"), "PUNKTE");
 }
 
+TEST_F(LocalizationTest, CodesTooLongOrNotUtf8AndUnsafeCatalogPathsAreRefusedEachWithALine)
+{
+    const std::string longest(LanguageCodeMaxBytes, 'l');
+    data.Write("Localization/Languages.ini", "[Language.en]\r\nFile = Localization/En.ini\r\n"
+                                             "[Language." + longest + "]\r\nFile = Localization/En.ini\r\n"
+                                             "[Language." + longest + "l]\r\nFile = Localization/En.ini\r\n"
+                                             "[Language.\xFF\xFE]\r\nFile = Localization/De.ini\r\n"
+                                             "[Language.d\xC3]\r\nFile = Localization/De.ini\r\n"
+                                             "[Language.fr]\r\nFile = ../Fr.ini\r\n"
+                                             "[Language.it]\r\nFile = /Localization/It.ini\r\n"
+                                             "[Language.es]\r\nFile = C:/Es.ini\r\n"
+                                             "[Language.nl]\r\nFile = Localization/../../Nl.ini\r\n"
+                                             "[Language.de]\r\nFile = Localization/De.ini\r\n");
+    WriteStandardCatalogs();
+    CapturedLog log;
+    EXPECT_EQ(Init("fr"), "en");
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"en", longest, "de"}));
+    const std::string list = " Localization/Languages.ini";
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "Language section 3 of" + list + " has a code of " +
+                                 std::to_string(LanguageCodeMaxBytes + 1) + " bytes, more than " +
+                                 std::to_string(LanguageCodeMaxBytes) + "; skipping",
+                             "Language section 4 of" + list + " has a code that is not UTF-8; skipping",
+                             "Language section 5 of" + list + " has a code that is not UTF-8; skipping",
+                             "Language 'fr' has unsafe File '../Fr.ini' in" + list + "; skipping",
+                             "Language 'it' has unsafe File '/Localization/It.ini' in" + list + "; skipping",
+                             "Language 'es' has unsafe File 'C:/Es.ini' in" + list + "; skipping",
+                             "Language 'nl' has unsafe File 'Localization/../../Nl.ini' in" + list + "; skipping",
+                         }));
+}
+
 // Each of these raises an error inside the INI reader.
 const std::string DamagedFiles[] = {
     "[Hud]\r\nHud.Score = \"X\"\r\nHud.Ammo = \"\\xD83D\\xD83D\"\r\n", // a high surrogate without its low one

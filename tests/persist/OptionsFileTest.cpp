@@ -391,6 +391,33 @@ TEST_F(OptionsFile, ALanguageThatIsNotUtf8FailsTheWriteWithoutEndingTheProgram)
     EXPECT_EQ(log.Count("Failed to write options config: Config.ini"), 1);
 }
 
+TEST_F(OptionsFile, AFileLargerThanAStartReadsIsNeverWrittenAndTheOldOneStays)
+{
+    // Only the language text can grow the file: first to just what a start reads, then a byte more.
+    const size_t aroundTheLanguage = DefaultOptionsFile().size() - std::string("en").size();
+    Game atTheCap;
+    atTheCap.audioSettings.Language = std::string(size_t(IniFileMaxBytes) - aroundTheLanguage, 'x');
+    ASSERT_TRUE(SaveOptions(atTheCap));
+    const std::string written = Stored();
+    ASSERT_EQ(written.size(), IniFileMaxBytes);
+    Game read;
+    ASSERT_TRUE(LoadOptions(read));
+    EXPECT_EQ(read.audioSettings.Language, atTheCap.audioSettings.Language) << "what is written is read back";
+
+    Game above;
+    above.audioSettings.Language = atTheCap.audioSettings.Language + 'x';
+    above.optionsDirty = true;
+    CapturedLog log;
+    SaveOptionsIfDirty(above);
+    EXPECT_TRUE(above.optionsDirty);
+    EXPECT_TRUE(Stored() == written) << "the old file stays";
+    EXPECT_FALSE(Exists("Config.ini.new"));
+    EXPECT_FALSE(Exists(".Config.ini.tmp"));
+    EXPECT_EQ(log.lines, std::vector<std::string>{"Failed to write options config: Config.ini (it would be " +
+                                                  std::to_string(IniFileMaxBytes + 1) + " bytes, more than the " +
+                                                  std::to_string(IniFileMaxBytes) + " bytes read back)"});
+}
+
 TEST_F(OptionsFile, AFailedWriteIsTriedAgainAfterASecondNotEveryFrame)
 {
     Game game;

@@ -29,6 +29,16 @@ private:
     bool ok_ = false;
 };
 
+// SDL's dummy video driver for one scope, to be made before SDL is initialised. The offscreen
+// driver cannot move a window (SDL_SetWindowPosition is not supported there); the dummy driver,
+// just as headless, keeps window positions.
+struct DummyVideo {
+    DummyVideo() { SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "dummy", SDL_HINT_OVERRIDE); }
+    ~DummyVideo() { SDL_ResetHint(SDL_HINT_VIDEO_DRIVER); }
+    DummyVideo(const DummyVideo&) = delete;
+    DummyVideo& operator=(const DummyVideo&) = delete;
+};
+
 // Pixels read back from a renderer, as PackedColor values in row order.
 struct PixelImage {
     int width = 0;

@@ -5,7 +5,8 @@
 
 #include "persist/Storage.h"
 
-std::string DefaultOptionsFile(const std::string& width, const std::string& height, const std::string& aspectMode)
+std::string DefaultOptionsFile(const std::string& width, const std::string& height, const std::string& aspectMode,
+                               const std::string& fullscreen)
 {
     const std::vector<std::string> lines = {
         "[Options]", "ControlsDevice=\"keyboard\"", "Language=\"en\"", "",
@@ -13,7 +14,8 @@ std::string DefaultOptionsFile(const std::string& width, const std::string& heig
         "[ControlsGamepad]", "Fire=\"0\"", "Bomb=\"2\"", "Heal=\"3\"", "Confirm=\"0\"", "Back=\"1\"", "",
         "[ControlsJoystick]", "Fire=\"0\"", "Bomb=\"1\"", "Heal=\"2\"", "Confirm=\"0\"", "Back=\"3\"", "",
         "[Graphics]", "ResolutionWidth=\"" + width + "\"", "ResolutionHeight=\"" + height + "\"",
-        "AspectMode=\"" + aspectMode + "\"", "RefreshRate=\"0\"", "Fullscreen=\"1\"", "VSync=\"1\"", "",
+        "AspectMode=\"" + aspectMode + "\"", "RefreshRate=\"0\"", "Fullscreen=\"" + fullscreen + "\"",
+        "VSync=\"1\"", "",
         "[Audio]", "MasterVolume=\"100\"", "MusicVolume=\"50\"", "SfxVolume=\"75\"", "MusicEnabled=\"1\"",
         "SfxEnabled=\"1\""};
     // CR LF between lines, none after the last.

@@ -5,9 +5,9 @@
 #include <vector>
 
 // The written file with the start-up defaults, but for the graphics values that a first run
-// takes from the desktop.
+// takes from the desktop, and the display mode ("1" fullscreen, "0" a window).
 std::string DefaultOptionsFile(const std::string& width = "1280", const std::string& height = "720",
-                               const std::string& aspectMode = "widescreen");
+                               const std::string& aspectMode = "widescreen", const std::string& fullscreen = "1");
 
 // The user storage on disk: on a desktop it is the preference folder.
 std::filesystem::path UserStorageFolder();
