@@ -18,6 +18,7 @@
 #include "persist/OptionsFile.h"
 #include "persist/SaveRequests.h"
 #include "persist/SaveState.h"
+#include "persist/StaleTemporaries.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ bool StartUp(App& app, const FrameClock& clock)
 {
     Game& game = app.game;
     SeedRandomEngine(game);
+    RemoveStaleTemporaries();
     app.optionsLoaded = LoadOptions(game);
     if (!app.optionsLoaded) {
         DetectDesktopDisplay(game);
@@ -123,8 +125,9 @@ bool StartUp(App& app, const FrameClock& clock)
     RebuildDisplayModes(game, app.window);
     // The display's list may have put its default in place of a size it does not hold.
     FitWindowToDisplay(game, app.window, asked, askedIn.c_str());
-    if (!app.optionsLoaded && !SaveOptions(game)) {
-        SDL_Log("Failed to create default options config: %s", "Config.ini");
+    std::string optionsWhy;
+    if (!app.optionsLoaded && !SaveOptions(game, optionsWhy)) {
+        SDL_Log("Failed to create default options config: %s (%s)", OptionsFileName, optionsWhy.c_str());
     }
 
     const std::string languageBefore = game.audioSettings.Language;

@@ -127,6 +127,16 @@ std::FILE* OpenLocalFile(const std::string& path, LocalOpen how, std::string& wh
     return file;
 }
 
+void RemoveStaleLocalFile(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path native(std::u8string(path.begin(), path.end()));
+    const std::filesystem::file_status status = std::filesystem::symlink_status(native, error);
+    if (!error && (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status))) {
+        std::filesystem::remove(native, error);
+    }
+}
+
 bool RemoveLocalFile(const std::string& path)
 {
     std::error_code error;
@@ -165,6 +175,14 @@ bool RemoveLocalFile(const std::string& path)
     }
     struct stat st{};
     return lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+void RemoveStaleLocalFile(const std::string& path)
+{
+    struct stat st{};
+    if (!path.empty() && lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+        unlink(path.c_str());
+    }
 }
 
 #endif

@@ -26,3 +26,8 @@ bool WriteLocalFile(const std::string& path, std::string_view bytes, std::string
 // Removes what is at the path: a file, a link (not its target), a FIFO or an empty folder.
 // True when nothing is left there.
 bool RemoveLocalFile(const std::string& path);
+
+// Removes a file an earlier run left at the path when it is a regular file or a link (the link
+// itself, never what it points at); anything else stays for the next write there to deal with.
+// An empty path is nothing.
+void RemoveStaleLocalFile(const std::string& path);

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr StoredFile OptionsStoredFile = {OptionsFileName, ".Config.ini.tmp", IniFileMaxBytes};
-
 constexpr const char* KeyboardKeys[BindingSlotCount] = {"MoveLeft", "MoveRight", "Fire", "Bomb", "Heal"};
 constexpr const char* ControllerKeys[BindingSlotCount] = {"Fire", "Bomb", "Heal", "Confirm", "Back"};
 
@@ -142,12 +140,13 @@ qorINI::qorINIStream OptionsDocument(const Game& game)
 
 void TrySaveOptions(Game& game)
 {
-    if (SaveOptions(game)) {
+    std::string why;
+    if (SaveOptions(game, why)) {
         game.optionsDirty = false;
         game.optionsRetryTicks = 0;
         return;
     }
-    SDL_Log("Failed to write options config: %s", OptionsFileName);
+    SDL_Log("Failed to write options config: %s (%s)", OptionsFileName, why.c_str());
     // Counted from the end of the try, which may itself have waited for the storage.
     game.optionsRetryTicks = SDL_GetTicks() + OptionsRetryMilliseconds;
 }
@@ -192,25 +191,31 @@ bool LoadOptions(Game& game)
     return true;
 }
 
-bool SaveOptions(Game& game)
+bool SaveOptions(Game& game, std::string& why)
 {
     std::string bytes;
     try {
         bytes = qorINI::SaveToMemory(OptionsDocument(game), false, qorINI::Utf8);
     } catch (const std::exception& error) {
         // Only the language text can hold bytes that are not UTF-8.
-        SDL_Log("Writing %s failed: %s", OptionsFileName, error.what());
+        why = std::string("its text could not be made: ") + error.what();
         return false;
     }
     // A file the next start would refuse unread loses every option: the old one stays instead.
     if (bytes.size() > OptionsStoredFile.maxBytes) {
-        SDL_Log("%s was not written: it would be %zu bytes, more than the %llu bytes read back", OptionsFileName,
-                bytes.size(), static_cast<unsigned long long>(OptionsStoredFile.maxBytes));
+        why = "it would be " + std::to_string(bytes.size()) + " bytes, more than the "
+            + std::to_string(OptionsStoredFile.maxBytes) + " bytes read back";
         return false;
     }
     std::string previous;
-    return KeepStoredFileBackup(OptionsStoredFile, game.optionsKeepBackup, previous)
-        && WriteStoredFile(OptionsStoredFile, bytes);
+    return KeepStoredFileBackup(OptionsStoredFile, game.optionsKeepBackup, previous, why)
+        && WriteStoredFile(OptionsStoredFile, bytes, why);
+}
+
+bool SaveOptions(Game& game)
+{
+    std::string why;
+    return SaveOptions(game, why);
 }
 
 void SaveOptionsIfDirty(Game& game)

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "ini/IniDocument.h"
+#include "persist/StoredFile.h"
 
 struct Game;
 
 inline constexpr const char* OptionsFileName = "Config.ini";
+inline constexpr StoredFile OptionsStoredFile = {OptionsFileName, ".Config.ini.tmp", IniFileMaxBytes};
 // A failed write is tried again after this long, not every frame: each try may wait for storage.
 inline constexpr uint64_t OptionsRetryMilliseconds = 1000;
 
@@ -16,12 +18,14 @@ inline constexpr uint64_t OptionsRetryMilliseconds = 1000;
 // next write replaces it.
 bool LoadOptions(Game& game);
 
-// Writes Config.ini from the game; true when the file reached the user's storage. A file larger
-// than the start-up read takes (IniFileMaxBytes) is refused, logged, and the old file stays.
+// Writes Config.ini from the game; true when the file reached the user's storage, else false with
+// why. A file larger than the start-up read takes (IniFileMaxBytes) is refused, and the old file
+// stays.
+bool SaveOptions(Game& game, std::string& why);
 bool SaveOptions(Game& game);
 
 // SaveOptions when optionsDirty is set and no retry wait runs; success clears the flag, failure
-// logs and waits OptionsRetryMilliseconds before the next try.
+// logs one line with its reason and waits OptionsRetryMilliseconds before the next try.
 void SaveOptionsIfDirty(Game& game);
 
 // SaveOptions when optionsDirty is set, whatever the retry wait: the last chance before exit.

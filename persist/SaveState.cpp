@@ -15,15 +15,11 @@
 #include "game/Run.h"
 #include "game/Spawning.h"
 #include "gfx/PackedColor.h"
-#include "persist/LocalFiles.h"
 #include "persist/RunRanges.h"
-#include "persist/SaveFiles.h"
 #include "persist/Storage.h"
-#include "persist/StoredFile.h"
 
 namespace {
 
-constexpr StoredFile SaveStoredFile = {SaveFileName, ".SaveState.bin.tmp", SaveFileMaxBytes};
 constexpr int32_t SaveFormatVersion = 1;
 constexpr float SaveRetrySeconds = 1.0f;
 constexpr float MinScrollSpeed = 10.0f;
@@ -441,6 +437,32 @@ void KeepStoredHighScore(Game& game, const std::string& stored)
     }
 }
 
+// The save file's bytes for the game, encoded in memory; false when they could not be.
+bool EncodeSaveState(const Game& game, std::string& bytes)
+{
+    SaveStreamWriter writer;
+    writer.copy = &bytes;
+    try {
+        WriteSaveStream(writer, game);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return CloseSaveStream(writer);
+}
+
+// One try of the pending save; a failure is logged with its reason.
+bool TryPendingSave(Game& game)
+{
+    std::string why;
+    if (WriteSaveState(game, why)) {
+        game.savePending = false;
+        game.saveDelay = 0.0f;
+        return true;
+    }
+    SDL_Log("Failed to write save state: %s (%s)", SaveFileName, why.c_str());
+    return false;
+}
+
 } // namespace
 
 SaveStreamRead ReadSaveStateStream(Game& game, SaveStreamReader& reader)
@@ -502,41 +524,27 @@ bool LoadSaveState(Game& game)
     return false;
 }
 
-bool WriteSaveState(Game& game)
+bool WriteSaveState(Game& game, std::string& why)
 {
     std::string previous;
-    if (!KeepStoredFileBackup(SaveStoredFile, game.saveKeepBackup, previous)) {
+    if (!KeepStoredFileBackup(SaveStoredFile, game.saveKeepBackup, previous, why)) {
         return false;
     }
     if (!previous.empty()) {
         KeepStoredHighScore(game, previous);
     }
-    const std::string temporary = StoredFileTemporary(SaveStoredFile);
-    if (temporary.empty()) {
+    std::string bytes;
+    if (!EncodeSaveState(game, bytes)) {
+        why = "the run could not be encoded";
         return false;
     }
-    // The name is the game's own: whatever is there is not written through.
-    RemoveLocalFile(temporary);
-    std::string meant;
-    bool written = false;
-    {
-        SaveStreamWriter writer;
-        writer.copy = &meant;
-        if (OpenFileForWrite(writer, temporary)) {
-            try {
-                WriteSaveStream(writer, game);
-            } catch (const std::exception&) {
-                writer.failed = true;
-            }
-            written = CloseSaveStream(writer);
-        }
-    }
-    if (!written) {
-        RemoveLocalFile(temporary);
-        SDL_Log("%s was not replaced: its local temporary could not be written", SaveFileName);
-        return false;
-    }
-    return CommitStoredFile(SaveStoredFile, temporary, meant);
+    return WriteStoredFile(SaveStoredFile, bytes, why);
+}
+
+bool WriteSaveState(Game& game)
+{
+    std::string why;
+    return WriteSaveState(game, why);
 }
 
 void FlushSaveState(Game& game, float dt)
@@ -548,24 +556,14 @@ void FlushSaveState(Game& game, float dt)
     if (game.saveDelay > 0.0f) {
         return;
     }
-    if (WriteSaveState(game)) {
-        game.savePending = false;
-        game.saveDelay = 0.0f;
-        return;
+    if (!TryPendingSave(game)) {
+        game.saveDelay = SaveRetrySeconds;
     }
-    SDL_Log("Failed to write save state: %s", SaveFileName);
-    game.saveDelay = SaveRetrySeconds;
 }
 
 void FlushSaveStateAtShutdown(Game& game)
 {
-    if (!game.savePending) {
-        return;
+    if (game.savePending) {
+        TryPendingSave(game);
     }
-    if (WriteSaveState(game)) {
-        game.savePending = false;
-        game.saveDelay = 0.0f;
-        return;
-    }
-    SDL_Log("Failed to write save state: %s", SaveFileName);
 }

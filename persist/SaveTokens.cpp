@@ -19,7 +19,7 @@ void WritePending(SaveStreamWriter& writer)
     if (writer.copy) {
         writer.copy->append(reinterpret_cast<const char*>(writer.pending.data()), count);
     }
-    if (!writer.file || std::fwrite(writer.pending.data(), 1, count, writer.file) != count) {
+    if (writer.file ? std::fwrite(writer.pending.data(), 1, count, writer.file) != count : !writer.copy) {
         writer.failed = true;
     }
     writer.pending.clear();
@@ -27,7 +27,7 @@ void WritePending(SaveStreamWriter& writer)
 
 void WriteBytes(SaveStreamWriter& writer, const void* bytes, size_t count)
 {
-    if (!writer.file) {
+    if (!writer.file && !writer.copy) {
         writer.failed = true;
         return;
     }
@@ -138,7 +138,8 @@ SaveStreamWriter::~SaveStreamWriter()
 bool CloseSaveStream(SaveStreamWriter& writer)
 {
     if (!writer.file) {
-        return false;
+        WritePending(writer);
+        return writer.copy && !writer.failed;
     }
     WritePending(writer);
     const bool flushed = std::fflush(writer.file) == 0 && !std::ferror(writer.file);

@@ -40,7 +40,8 @@ struct SaveStreamReader {
 
 // Owns one open file that tokens are encoded into. Tokens gather in pending and go to the file
 // in large writes; any failed write is remembered. When copy is set, it receives every byte meant
-// for the file, so that the file can be checked against it afterwards.
+// for the file, so that the file can be checked against it afterwards; with a copy and no file,
+// the tokens are encoded into the copy alone.
 struct SaveStreamWriter {
     std::FILE* file = nullptr;
     bool failed = false;
@@ -54,7 +55,7 @@ struct SaveStreamWriter {
 };
 
 // Writes what is pending, flushes and closes the writer's file; true when it was open and every
-// write, the flush and the close succeeded.
+// write, the flush and the close succeeded. A writer with a copy alone hands it what is pending.
 bool CloseSaveStream(SaveStreamWriter& writer);
 
 // Encodes one token into the writer's file. A value kind that does not match the type, or a text

@@ -12,6 +12,7 @@
 namespace {
 
 UserStorageOpener CustomUserStorageOpener = nullptr;
+LocalFileWriter CustomLocalFileWriter = nullptr;
 std::string CustomGameDataFolder; // empty: the program's folder
 
 SDL_Storage* OpenUserStorage()
@@ -71,7 +72,7 @@ StorageRead MissingOrFailed(SDL_Storage* storage, const std::string& storageName
     }
     if (search.found) {
         why = "it is there, but nothing can be learnt about it";
-        return StorageRead::Failed;
+        return StorageRead::Unreadable;
     }
     return StorageRead::Absent;
 }
@@ -129,19 +130,30 @@ bool HoldsExactly(SDL_Storage* storage, const std::string& name, std::string_vie
 }
 
 // Whether the local file, read back whole, holds exactly the bytes meant for it.
-bool LocalCopyHolds(const std::string& localPath, std::string_view meant, std::string& why)
+bool LocalFileHolds(const std::string& localPath, std::string_view meant, std::string& why)
 {
     std::string bytes;
     std::string readWhy;
     if (!ReadLocalFile(localPath, LocalOpen::ReadOwn, meant.size(), bytes, readWhy)) {
-        why = "its local copy cannot be read back: " + readWhy;
+        why = "it cannot be read back: " + readWhy;
+        return false;
+    }
+    if (bytes.size() != meant.size()) {
+        why = "it holds " + Bytes(bytes.size()) + " of the " + Bytes(meant.size()) + " meant for it";
         return false;
     }
     if (bytes != meant) {
-        why = "its local copy holds " + Bytes(bytes.size()) + " of the " + Bytes(meant.size()) + " meant for it";
+        why = "it does not hold the bytes meant for it";
         return false;
     }
     return true;
+}
+
+// Whether the storage lists the name in its folder.
+bool Listed(SDL_Storage* storage, const std::string& storageName)
+{
+    std::string why;
+    return MissingOrFailed(storage, storageName, why) == StorageRead::Unreadable;
 }
 
 bool CommitBytes(SDL_Storage* storage, const std::string& storageName, std::string_view bytes, std::string& why)
@@ -207,16 +219,20 @@ bool CommitToUserStorage(const std::string& storageName, std::string_view bytes,
     return CommitBytes(user.storage, storageName, bytes, why);
 }
 
-bool CopyLocalFileToUserStorage(const std::string& storageName, const std::string& localPath, std::string_view meant,
-                                std::string& why)
+bool CheckLocalCopy(const std::string& localPath, std::string_view bytes, std::string& why)
 {
-    return LocalCopyHolds(localPath, meant, why) && CommitToUserStorage(storageName, meant, why);
+    const bool written = CustomLocalFileWriter ? CustomLocalFileWriter(localPath, bytes, why)
+                                               : WriteLocalFile(localPath, bytes, why);
+    const bool held = written && LocalFileHolds(localPath, bytes, why);
+    RemoveLocalFile(localPath);
+    return held;
 }
 
 StorageRead CopyStorageFileToLocal(SDL_Storage* storage, const std::string& storageName, const std::string& localPath,
                                    uint64_t maxBytes, std::string& bytes, std::string& why)
 {
     bytes.clear();
+    why.clear();
     if (!storage || storageName.empty()) {
         why = "no storage or no file name";
         return StorageRead::Failed;
@@ -245,18 +261,13 @@ StorageRead CopyStorageFileToLocal(SDL_Storage* storage, const std::string& stor
     SDL_ClearError();
     if (!SDL_ReadStorageFile(storage, storageName.c_str(), stored.data(), info.size)) {
         why = "reading it failed: " + SdlReason();
-        return StorageRead::Failed;
+        return StorageRead::Unreadable;
     }
-    // The parsers read only local files; only a local copy that is whole counts as read.
-    std::string localWhy;
-    const bool written = WriteLocalFile(localPath, stored, localWhy);
-    const bool copied = written && LocalCopyHolds(localPath, stored, why);
-    RemoveLocalFile(localPath);
-    if (!copied) {
-        if (!written) {
-            why = "its local copy failed: " + localWhy;
-        }
-        return StorageRead::Failed;
+    // The parsers read these bytes: a local copy that cannot be made (no room, a read-only folder)
+    // is told, and costs nothing that was read.
+    std::string localWhy = "there is no preference folder for it";
+    if (localPath.empty() || !CheckLocalCopy(localPath, stored, localWhy)) {
+        why = "its local copy failed: " + localWhy;
     }
     bytes = std::move(stored);
     return StorageRead::Copied;
@@ -294,6 +305,27 @@ bool RenameInUserStorage(const std::string& from, const std::string& to, std::st
         return false;
     }
     return true;
+}
+
+void RemoveStaleCommitTemporaries(std::initializer_list<std::string> storageNames)
+{
+    SDL_Storage* storage = OpenUserStorage();
+    if (!storage) {
+        return;
+    }
+    if (SDL_StorageReady(storage)) {
+        for (const std::string& name : storageNames) {
+            const std::string temporary = StorageTemporaryName(name);
+            // Looking at an entry follows a link: a link to a file shows as a file, one that leads
+            // nowhere cannot be looked at although its folder lists it.
+            SDL_PathInfo info{};
+            const bool seen = SDL_GetStoragePathInfo(storage, temporary.c_str(), &info);
+            if ((seen && info.type == SDL_PATHTYPE_FILE) || (!seen && Listed(storage, temporary))) {
+                SDL_RemoveStoragePath(storage, temporary.c_str());
+            }
+        }
+    }
+    SDL_CloseStorage(storage);
 }
 
 std::string PrefFilePath(const std::string& fileName)
@@ -363,7 +395,7 @@ bool LoadTitleStorageIni(const std::string& relativePath, qorINI::qorINIStream& 
     if (!IsSafeRelativePath(relativePath)) {
         return false;
     }
-    const std::string temporary = PrefFilePath(".TitleStorageRead.tmp");
+    const std::string temporary = PrefFilePath(TitleStorageTemporary);
     if (!temporary.empty()) {
         bool loaded = false;
         const char* titleRoot = CustomGameDataFolder.empty() ? nullptr : CustomGameDataFolder.c_str();
@@ -398,4 +430,9 @@ void SetGameDataFolder(const std::string& folder)
 void SetUserStorageOpener(UserStorageOpener opener)
 {
     CustomUserStorageOpener = opener;
+}
+
+void SetLocalFileWriter(LocalFileWriter writer)
+{
+    CustomLocalFileWriter = writer;
 }

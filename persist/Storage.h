@@ -1,8 +1,11 @@
 #pragma once
 // The only road to persistent files: the user storage (Config.ini, SaveState.bin), the read-only
-// title storage (game data, with the program's folder as fallback) and local files in the
-// preference folder that the parsers read and write.
+// title storage (game data, with the program's folder as fallback) and the local temporaries in the
+// preference folder. Every file is read whole into memory and the parsers read those bytes; each
+// transfer is also copied through a local temporary and checked where that works, but a local
+// temporary that cannot be written never costs a file that was read, nor a write.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -21,12 +24,16 @@ inline constexpr uint64_t SaveFileMaxBytes = uint64_t(16) << 20;
 // start's memory.
 inline constexpr uint64_t IniFileMaxBytes = uint64_t(128) << 10;
 
+// The local temporary of the title-storage reads, in the preference folder.
+inline constexpr const char* TitleStorageTemporary = ".TitleStorageRead.tmp";
+
 // A copy out of storage.
 enum class StorageRead {
-    Copied,  // the whole file, read back from its local copy
-    Absent,  // not there, or empty
-    Refused, // there, but never opened: not a regular file, or larger than the cap
-    Failed,  // there, but it could not be read whole
+    Copied,     // the whole file, in memory
+    Absent,     // not there, or empty
+    Refused,    // there, but never opened: not a regular file, or larger than the cap
+    Unreadable, // there, but it cannot be read: the read failed, or nothing can be learnt about it
+    Failed,     // the storage itself failed: not opened, not ready, its folder not listed
 };
 
 // True when the storage reports ready within StorageReadyTimeoutMilliseconds; otherwise sets the
@@ -39,14 +46,14 @@ bool WaitStorageReady(SDL_Storage* storage);
 // written. False, with why, on any failure: the old file is then untouched and no ".new" is left.
 bool CommitToUserStorage(const std::string& storageName, std::string_view bytes, std::string& why);
 
-// Commits the local file, which must hold exactly the bytes meant for it (it is read back and
-// compared), into user storage as CommitToUserStorage does.
-bool CopyLocalFileToUserStorage(const std::string& storageName, const std::string& localPath, std::string_view meant,
-                                std::string& why);
+// Writes the bytes as a fresh local file, reads it back whole and removes it: true when it held
+// exactly them; false, with why, when it could not be written or came back otherwise.
+bool CheckLocalCopy(const std::string& localPath, std::string_view bytes, std::string& why);
 
-// Copies the storage file to the local path and reads that copy back; only a copy that holds the
-// whole file counts, and bytes then hold it. The local copy is removed afterwards. A file that is
-// not a regular file or is above maxBytes is Refused, unread; why says what went wrong.
+// Reads the storage file whole into bytes, then copies them to the local path (empty: none) and
+// checks that copy, which is removed afterwards. A file read whole is Copied whether or not its
+// local copy worked; why then says how the local copy failed, and is empty when it did not. A file
+// that is not a regular file or is above maxBytes is Refused, unread; why says what went wrong.
 StorageRead CopyStorageFileToLocal(SDL_Storage* storage, const std::string& storageName, const std::string& localPath,
                                    uint64_t maxBytes, std::string& bytes, std::string& why);
 
@@ -56,6 +63,12 @@ StorageRead CopyUserStorageFileToLocal(const std::string& storageName, const std
 
 // Renames a user-storage file over whatever has the new name; false, with why, when it failed.
 bool RenameInUserStorage(const std::string& from, const std::string& to, std::string& why);
+
+// Removes what an earlier run left of the commits of these user-storage files (their name +
+// ".new"), when it is a regular file or a link, which goes itself, never what it points at. Other
+// things are left to the next commit of that name. Nothing is waited for: storage that is not
+// ready at once is left as it is.
+void RemoveStaleCommitTemporaries(std::initializer_list<std::string> storageNames);
 
 // Path of the file in the preference folder, or empty text when there is none.
 std::string PrefFilePath(const std::string& fileName);
@@ -84,3 +97,8 @@ void SetGameDataFolder(const std::string& folder);
 // Tests replace how the user storage is opened, to make its calls fail; null restores SDL's own.
 using UserStorageOpener = SDL_Storage* (*)();
 void SetUserStorageOpener(UserStorageOpener opener);
+
+// Tests replace how local copies are written, to make them fail or come back otherwise; null
+// restores WriteLocalFile.
+using LocalFileWriter = bool (*)(const std::string& path, std::string_view bytes, std::string& why);
+void SetLocalFileWriter(LocalFileWriter writer);

@@ -13,21 +13,21 @@ std::string BackupName(const StoredFile& file)
     return std::string(file.name) + ".bak";
 }
 
-void LogNotReplaced(const StoredFile& file, const std::string& why)
-{
-    SDL_Log("%s was not replaced: %s", file.name, why.c_str());
-}
-
-// The stored file read whole through its local temporary.
+// The stored file read whole, through its local temporary where there is one.
 StorageRead CopyStoredFileOut(const StoredFile& file, std::string& bytes, std::string& why)
 {
-    const std::string temporary = StoredFileTemporary(file);
-    if (temporary.empty()) {
-        bytes.clear();
-        why = "there is no preference folder for its local copy";
-        return StorageRead::Failed;
+    return CopyUserStorageFileToLocal(file.name, StoredFileTemporary(file), file.maxBytes, bytes, why);
+}
+
+// Moves the file aside whole as its backup; logged once it is there.
+bool RenameToBackup(const StoredFile& file, const char* kind, std::string& why)
+{
+    const std::string backup = BackupName(file);
+    if (!RenameInUserStorage(file.name, backup, why)) {
+        return false;
     }
-    return CopyUserStorageFileToLocal(file.name, temporary, file.maxBytes, bytes, why);
+    SDL_Log("The %s %s was kept as %s by renaming it", kind, file.name, backup.c_str());
+    return true;
 }
 
 } // namespace
@@ -41,11 +41,22 @@ StorageRead ReadStoredFile(const StoredFile& file, std::string& bytes, bool& kee
 {
     std::string why;
     const StorageRead read = CopyStoredFileOut(file, bytes, why);
-    if (read == StorageRead::Refused || read == StorageRead::Failed) {
+    switch (read) {
+    case StorageRead::Copied:
+        if (!why.empty()) {
+            SDL_Log("%s was read whole, but %s; the bytes read are used", file.name, why.c_str());
+        }
+        break;
+    case StorageRead::Absent:
+        break;
+    case StorageRead::Refused:
+    case StorageRead::Unreadable:
+    case StorageRead::Failed:
         keepBackup = true;
         SDL_Log("%s %s (%s); it is not replaced before %s holds it", file.name,
                 read == StorageRead::Refused ? "is refused" : "could not be read", why.c_str(),
                 BackupName(file).c_str());
+        break;
     }
     return read;
 }
@@ -57,22 +68,22 @@ void KeepUnusableStoredFile(const StoredFile& file, const char* why, bool& keepB
             BackupName(file).c_str());
 }
 
-bool KeepStoredFileBackup(const StoredFile& file, bool& keepBackup, std::string& previous)
+bool KeepStoredFileBackup(const StoredFile& file, bool& keepBackup, std::string& previous, std::string& why)
 {
     previous.clear();
     if (!keepBackup) {
         return true;
     }
     const std::string backup = BackupName(file);
-    std::string why;
+    std::string reason;
     std::string bytes;
-    switch (CopyStoredFileOut(file, bytes, why)) {
+    switch (CopyStoredFileOut(file, bytes, reason)) {
     case StorageRead::Absent:
         keepBackup = false; // nothing is left to lose
         return true;
     case StorageRead::Copied:
         // An older backup is replaced only by a whole one.
-        if (!CommitToUserStorage(backup, bytes, why)) {
+        if (!CommitToUserStorage(backup, bytes, reason)) {
             break;
         }
         keepBackup = false;
@@ -81,37 +92,48 @@ bool KeepStoredFileBackup(const StoredFile& file, bool& keepBackup, std::string&
         return true;
     case StorageRead::Refused:
         // Never read, so never copied: moved aside whole, however large.
-        if (!RenameInUserStorage(file.name, backup, why)) {
+        if (!RenameToBackup(file, "refused", reason)) {
             break;
         }
         keepBackup = false;
-        SDL_Log("The refused %s was kept as %s by renaming it", file.name, backup.c_str());
         return true;
+    case StorageRead::Unreadable: {
+        // It cannot be copied, but it may still be moved aside whole.
+        std::string renameWhy;
+        if (!RenameToBackup(file, "unreadable", renameWhy)) {
+            reason += "; " + renameWhy;
+            break;
+        }
+        keepBackup = false;
+        return true;
+    }
     case StorageRead::Failed:
         break;
     }
-    SDL_Log("%s is not replaced: no backup of it could be made (%s)", file.name, why.c_str());
+    why = "no backup of it could be made: " + reason;
     return false;
 }
 
-bool CommitStoredFile(const StoredFile& file, const std::string& temporary, std::string_view meant)
-{
-    std::string why;
-    const bool committed = CopyLocalFileToUserStorage(file.name, temporary, meant, why);
-    RemoveLocalFile(temporary);
-    if (!committed) {
-        LogNotReplaced(file, why);
-    }
-    return committed;
-}
-
-bool WriteStoredFile(const StoredFile& file, std::string_view meant)
+bool WriteStoredFile(const StoredFile& file, std::string_view meant, std::string& why)
 {
     const std::string temporary = StoredFileTemporary(file);
-    std::string why = "there is no preference folder for its local temporary";
-    if (temporary.empty() || !WriteLocalFile(temporary, meant, why)) {
-        LogNotReplaced(file, "its local temporary could not be written: " + why);
-        return false;
+    std::string localWhy = "there is no preference folder for it";
+    // The local temporary is gone again before the commit, which goes on from the bytes and is
+    // checked on its own: room for one copy beside the old file is enough.
+    const bool local = !temporary.empty() && CheckLocalCopy(temporary, meant, localWhy);
+    if (CommitToUserStorage(file.name, meant, why)) {
+        return true;
     }
-    return CommitStoredFile(file, temporary, meant);
+    if (!local) {
+        why += "; its local temporary failed too: " + localWhy;
+    }
+    return false;
+}
+
+void RemoveStaleStoredFileTemporaries(std::span<const StoredFile> files)
+{
+    for (const StoredFile& file : files) {
+        RemoveStaleLocalFile(StoredFileTemporary(file));
+        RemoveStaleCommitTemporaries({file.name, BackupName(file)});
+    }
 }

@@ -1,18 +1,20 @@
 // The built game with FIFOs, and links to one, in the places of the files it writes beside its
-// stored files: it starts, writes its files, leaves what the links point at alone, and ends on
-// SIGTERM as it always does.
+// stored files: it starts, reads and writes its files, leaves what the links point at alone, and
+// ends on SIGTERM as it always does.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "ChildProcess.h"
+#include "persist/SaveBytes.h"
 #include "support/OptionsFiles.h"
 
 extern char** environ;
@@ -24,11 +26,26 @@ namespace fs = std::filesystem;
 constexpr const char* OwnPlaces[] = {".SaveState.bin.tmp", ".Config.ini.tmp", ".TitleStorageRead.tmp",
                                      "SaveState.bin.new", "Config.ini.new"};
 
-pid_t StartGame()
+// The game with this process's environment, or the one given; its error output reaches the test log.
+pid_t StartGame(std::vector<std::string> environment = {})
 {
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
     char* argv[] = {const_cast<char*>(VQ_GAME_EXECUTABLE), nullptr};
     pid_t pid = 0;
-    return posix_spawn(&pid, VQ_GAME_EXECUTABLE, nullptr, nullptr, argv, environ) == 0 ? pid : -1;
+    char* const* childEnvironment = environment.empty() ? environ : envp.data();
+    return posix_spawn(&pid, VQ_GAME_EXECUTABLE, nullptr, nullptr, argv, childEnvironment) == 0 ? pid : -1;
+}
+
+// The text with the first "key=..." line's value replaced.
+std::string WithValue(std::string text, const std::string& key, const std::string& value)
+{
+    const size_t at = text.find(key + "=\"");
+    const size_t end = text.find('"', at + key.size() + 2);
+    return text.replace(at, end + 1 - at, key + "=\"" + value + "\"");
 }
 
 // SIGTERM, then the usual shutdown with its music fade-out; true when the game ended with 0.
@@ -90,19 +107,42 @@ TEST(TemporariesInTheWay, ALaterStartReadsItsFilesPastLinksToAFifo)
     ASSERT_TRUE(fs::is_regular_file(folder / "SaveState.bin"));
     ASSERT_TRUE(fs::is_regular_file(folder / "Config.ini"));
 
+    // What the later start must show it read: a run to continue and options of the player's own.
+    using namespace savebytes;
+    PlantStoredFile("SaveState.bin", SaveFile(888888, true, Key("Score", I64(777)) + Key("GameTime", Dbl(100.0))));
+    const std::string written = StoredFile("Config.ini");
+    PlantStoredFile("Config.ini", WithValue(WithValue(written, "MasterVolume", "3"), "Language", "de"));
+
     const fs::path fifo = folder.parent_path() / "someone-elses-fifo";
     fs::remove_all(fifo);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (const char* place : OwnPlaces) {
         fs::create_symlink(fifo, folder / place);
     }
-    pid = StartGame();
+    // The scripted player presses Return on the title: CONTINUE GAME when the run was read.
+    pid = StartGame(ChildEnvironment(VQ_SCRIPTED_PLAYER_LIBRARY));
     ASSERT_GT(pid, 0);
-    const bool endedEarly = WaitFor(pid, std::chrono::milliseconds(1500), status);
+    int64_t savedHighScore = 0;
+    const auto continued = [&] {
+        Game saved;
+        const bool read = ReadSavedGame(folder / "SaveState.bin", saved);
+        savedHighScore = saved.HighScore;
+        return read && saved.HasRunState && saved.GameTime > 100.0f;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    bool endedEarly = false;
+    while (!continued() && std::chrono::steady_clock::now() < deadline
+           && !(endedEarly = WaitFor(pid, std::chrono::milliseconds(50), status))) {
+    }
     EXPECT_FALSE(endedEarly) << "ended by itself with " << status;
     if (!endedEarly) {
         EXPECT_TRUE(EndsCleanlyOnSigterm(pid)) << "no clean end within 6 s of SIGTERM";
     }
+    EXPECT_TRUE(continued()) << "the saved run was read and went on";
+    EXPECT_GE(savedHighScore, 888888) << "the high score was read";
+    const std::string options = StoredFile("Config.ini");
+    EXPECT_NE(options.find("MasterVolume=\"3\""), std::string::npos) << "the options were read, not replaced";
+    EXPECT_NE(options.find("Language=\"de\""), std::string::npos);
     EXPECT_TRUE(IsFifo(fifo)) << "what a link points at is not the game's";
     for (const char* place : {".SaveState.bin.tmp", ".Config.ini.tmp", ".TitleStorageRead.tmp"}) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(folder / place))) << place << " was not cleared";

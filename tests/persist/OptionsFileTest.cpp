@@ -406,14 +406,16 @@ TEST_F(OptionsFile, AFileLargerThanAStartReadsIsNeverWrittenAndTheOldOneStays)
 
     Game above;
     above.audioSettings.Language = atTheCap.audioSettings.Language + 'x';
+    above.optionsDirty = true;
     CapturedLog log;
-    EXPECT_FALSE(SaveOptions(above));
+    SaveOptionsIfDirty(above);
+    EXPECT_TRUE(above.optionsDirty);
     EXPECT_TRUE(Stored() == written) << "the old file stays";
     EXPECT_FALSE(Exists("Config.ini.new"));
     EXPECT_FALSE(Exists(".Config.ini.tmp"));
-    EXPECT_EQ(log.lines, std::vector<std::string>{"Config.ini was not written: it would be " +
+    EXPECT_EQ(log.lines, std::vector<std::string>{"Failed to write options config: Config.ini (it would be " +
                                                   std::to_string(IniFileMaxBytes + 1) + " bytes, more than the " +
-                                                  std::to_string(IniFileMaxBytes) + " bytes read back"});
+                                                  std::to_string(IniFileMaxBytes) + " bytes read back)"});
 }
 
 TEST_F(OptionsFile, AFailedWriteIsTriedAgainAfterASecondNotEveryFrame)
@@ -427,7 +429,9 @@ TEST_F(OptionsFile, AFailedWriteIsTriedAgainAfterASecondNotEveryFrame)
             SaveOptionsIfDirty(game);
         }
     }
-    EXPECT_EQ(log.Count("Failed to write options config: Config.ini"), 1);
+    ASSERT_EQ(log.lines.size(), 1u) << "one line for one try";
+    EXPECT_EQ(log.lines[0], "Failed to write options config: Config.ini (renaming Config.ini.new over Config.ini "
+                            "failed: rename failed)");
     EXPECT_TRUE(game.optionsDirty);
     SaveOptionsIfDirty(game); // storage works again, but the second has not passed
     EXPECT_TRUE(game.optionsDirty);

@@ -533,10 +533,9 @@ TEST_F(SaveStateTest, AFailedFlushLogsAndRetriesASecondLater)
         ScopedStorageFault failing(StorageFault::RenameFails);
         CapturedLog log;
         FlushSaveState(game, 0.016f);
-        EXPECT_EQ(log.Count("Failed to write save state: SaveState.bin"), 1);
-        EXPECT_EQ(log.Count("SaveState.bin was not replaced: renaming SaveState.bin.new over SaveState.bin failed: "
-                            "rename failed"),
-                  1);
+        ASSERT_EQ(log.lines.size(), 1u) << "one line for one try";
+        EXPECT_EQ(log.lines[0], "Failed to write save state: SaveState.bin (renaming SaveState.bin.new over "
+                                "SaveState.bin failed: rename failed)");
         EXPECT_TRUE(game.savePending);
         EXPECT_EQ(game.saveDelay, 1.0f);
         FlushSaveState(game, 0.5f);

@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include "persist/LocalFiles.h"
 #include "persist/Storage.h"
 #include "support/Headless.h"
 #include "support/StorageFaults.h"
@@ -44,12 +45,10 @@ protected:
         }
     }
 
-    // Commits bytes into user storage through a local file, as the save and options writers do.
     bool Commit(const std::string& bytes)
     {
-        WriteBytes(folder / "local.tmp", bytes);
         std::string why;
-        return CopyLocalFileToUserStorage("Thing.bin", (folder / "local.tmp").string(), bytes, why);
+        return CommitToUserStorage("Thing.bin", bytes, why);
     }
 
     StorageRead ReadBack(uint64_t maxBytes = SaveFileMaxBytes)
@@ -74,27 +73,41 @@ TEST_F(StorageTest, CommitReplacesTheFileWholeAndLeavesNoCopies)
     EXPECT_FALSE(fs::exists(folder / "copy.tmp")) << "the local copy is removed once read back";
 }
 
-TEST_F(StorageTest, OnlyALocalFileThatHoldsWhatWasMeantIsCommitted)
+TEST_F(StorageTest, NothingOrANamelessFileIsNeverCommitted)
 {
     ASSERT_TRUE(Commit("kept"));
     std::string why;
     EXPECT_FALSE(Commit(""));
-    EXPECT_FALSE(CopyLocalFileToUserStorage("Thing.bin", (folder / "missing.tmp").string(), "x", why));
-    EXPECT_FALSE(CopyLocalFileToUserStorage("", (folder / "local.tmp").string(), "kept", why));
-    // A local file that came out short, or longer, or different, as on a full disk.
-    for (const char* local : {"the new f", "the new file and more", "the new filE"}) {
-        WriteBytes(folder / "local.tmp", local);
-        EXPECT_FALSE(CopyLocalFileToUserStorage("Thing.bin", (folder / "local.tmp").string(), "the new file", why))
-            << local;
-        EXPECT_FALSE(why.empty());
-    }
+    EXPECT_FALSE(CommitToUserStorage("", "kept", why));
     EXPECT_EQ(ReadBytes(folder / "Thing.bin"), "kept");
+}
+
+// A local copy that came out short, or different, as on a full disk, is told by what it holds.
+TEST_F(StorageTest, ALocalCopyIsCheckedByteForByteAndRemoved)
+{
+    const fs::path local = folder / "local.tmp";
+    std::string why;
+    EXPECT_TRUE(CheckLocalCopy(local.string(), "the new file", why)) << why;
+    EXPECT_FALSE(fs::exists(local));
+    struct Case {
+        StorageFault fault;
+        const char* why;
+    };
+    for (const Case& c : {Case{StorageFault::LocalCopyFails, "No space left on device"},
+                          Case{StorageFault::LocalCopyComesBackShort, "it holds 6 bytes of the 12 bytes meant for it"},
+                          Case{StorageFault::LocalCopyComesBackOther, "it does not hold the bytes meant for it"}}) {
+        const ScopedStorageFault failing(c.fault);
+        EXPECT_FALSE(CheckLocalCopy(local.string(), "the new file", why));
+        EXPECT_EQ(why, c.why);
+        EXPECT_FALSE(fs::exists(local));
+    }
 }
 
 TEST_F(StorageTest, AWriteThatFailsOrLiesNeverReplacesTheFile)
 {
     for (const StorageFault fault : {StorageFault::WriteStopsHalfway, StorageFault::WriteLiesWithNothing,
-                                     StorageFault::WriteLiesWithHalf, StorageFault::RenameFails}) {
+                                     StorageFault::WriteLiesWithHalf, StorageFault::WriteLiesWithOthers,
+                                     StorageFault::RenameFails}) {
         ASSERT_TRUE(Commit("the good file"));
         std::string why;
         {
@@ -110,12 +123,21 @@ TEST_F(StorageTest, AWriteThatFailsOrLiesNeverReplacesTheFile)
 TEST_F(StorageTest, ALyingWriteIsToldApartByWhatItLeft)
 {
     ASSERT_TRUE(Commit("the good file"));
-    std::string why;
-    {
-        ScopedStorageFault failing(StorageFault::WriteLiesWithNothing);
-        EXPECT_FALSE(CommitToUserStorage("Thing.bin", std::string(2000, 'n'), why));
+    struct Case {
+        StorageFault fault;
+        const char* why;
+    };
+    for (const Case& c :
+         {Case{StorageFault::WriteLiesWithNothing, "Thing.bin.new holds 0 bytes of the 2000 bytes written"},
+          Case{StorageFault::WriteLiesWithOthers, "Thing.bin.new does not hold the bytes written"}}) {
+        std::string why;
+        {
+            ScopedStorageFault failing(c.fault);
+            EXPECT_FALSE(CommitToUserStorage("Thing.bin", std::string(2000, 'n'), why));
+        }
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(ReadBytes(folder / "Thing.bin"), "the good file");
     }
-    EXPECT_EQ(why, "Thing.bin.new holds 0 bytes of the 2000 bytes written");
 }
 
 TEST_F(StorageTest, OnlyAMissingOrEmptyFileIsAbsent)
@@ -130,7 +152,7 @@ TEST_F(StorageTest, OnlyAMissingOrEmptyFileIsAbsent)
     EXPECT_EQ(ReadBack(100), StorageRead::Copied);
     {
         ScopedStorageFault failing(StorageFault::ReadFails);
-        EXPECT_EQ(ReadBack(), StorageRead::Failed);
+        EXPECT_EQ(ReadBack(), StorageRead::Unreadable);
     }
 
     fs::remove(folder / "Thing.bin");
@@ -142,22 +164,40 @@ TEST_F(StorageTest, OnlyAMissingOrEmptyFileIsAbsent)
     EXPECT_EQ(ReadBack(), StorageRead::Refused) << "a FIFO is never opened";
 }
 
-TEST_F(StorageTest, ALocalCopyThatComesOutShortIsNotARead)
+// The file was read whole: what becomes of its local copy is told, and costs nothing.
+TEST_F(StorageTest, ALocalCopyThatFailsOrComesOutShortStillGivesTheWholeFile)
 {
-    WriteBytes(folder / "Thing.bin", std::string(5000, 's'));
+    const std::string stored(5000, 's');
+    WriteBytes(folder / "Thing.bin", stored);
     std::string why;
-    StorageRead read = StorageRead::Copied;
+    StorageRead read = StorageRead::Failed;
     {
         // Files of this process may grow to 3000 bytes only: the local copy stops part-way.
         const FileSizeLimit limit(3000);
         ASSERT_TRUE(limit.ok());
         read = CopyUserStorageFileToLocal("Thing.bin", (folder / "copy.tmp").string(), SaveFileMaxBytes, copied, why);
     }
-
-    EXPECT_EQ(read, StorageRead::Failed) << "neither absent nor damaged";
-    EXPECT_TRUE(copied.empty());
-    EXPECT_NE(why.find("local copy"), std::string::npos) << why;
+    EXPECT_EQ(read, StorageRead::Copied);
+    EXPECT_EQ(copied, stored);
+    EXPECT_NE(why.find("its local copy failed: "), std::string::npos) << why;
     EXPECT_FALSE(fs::exists(folder / "copy.tmp"));
+
+    for (const StorageFault fault :
+         {StorageFault::LocalCopyFails, StorageFault::LocalCopyComesBackShort, StorageFault::LocalCopyComesBackOther}) {
+        const ScopedStorageFault failing(fault);
+        EXPECT_EQ(CopyUserStorageFileToLocal("Thing.bin", (folder / "copy.tmp").string(), SaveFileMaxBytes, copied,
+                                             why),
+                  StorageRead::Copied);
+        EXPECT_EQ(copied, stored);
+        EXPECT_EQ(why.rfind("its local copy failed: ", 0), 0u) << why;
+        EXPECT_FALSE(fs::exists(folder / "copy.tmp"));
+    }
+    EXPECT_EQ(CopyUserStorageFileToLocal("Thing.bin", "", SaveFileMaxBytes, copied, why), StorageRead::Copied);
+    EXPECT_EQ(copied, stored) << "no preference folder for a local copy";
+    EXPECT_EQ(why, "its local copy failed: there is no preference folder for it");
+    EXPECT_EQ(CopyUserStorageFileToLocal("Thing.bin", (folder / "copy.tmp").string(), SaveFileMaxBytes, copied, why),
+              StorageRead::Copied);
+    EXPECT_TRUE(why.empty()) << "nothing to tell: " << why;
 }
 
 TEST_F(StorageTest, StorageThatNeverGetsReadyTimesOut)
@@ -216,27 +256,58 @@ TEST_P(SquatterTest, InThePlaceOfALocalCopyIsRemovedOrRefused)
 {
     WriteBytes(folder / "Thing.bin", "stored");
     PlantSquatter(folder / "copy.tmp", GetParam(), Outside());
-    const StorageRead read = ReadBack();
+    std::string why;
+    const StorageRead read =
+        CopyUserStorageFileToLocal("Thing.bin", (folder / "copy.tmp").string(), SaveFileMaxBytes, copied, why);
     ExpectOutsideUntouched();
+    EXPECT_EQ(read, StorageRead::Copied);
+    EXPECT_EQ(copied, "stored");
     if (GetParam() == Squatter::FolderWithAFile) {
-        EXPECT_EQ(read, StorageRead::Failed);
+        EXPECT_EQ(why, "its local copy failed: it is in the way and cannot be removed");
     } else {
-        EXPECT_EQ(read, StorageRead::Copied);
-        EXPECT_EQ(copied, "stored");
+        EXPECT_TRUE(why.empty()) << why;
         EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "copy.tmp")));
     }
     fs::remove_all(folder / "copy.tmp");
 }
 
-TEST_P(SquatterTest, InThePlaceOfALocalFileToCommitIsNeverRead)
+TEST_P(SquatterTest, InThePlaceOfALocalCopyToCheckIsNeverWrittenThrough)
 {
-    ASSERT_TRUE(Commit("the good file"));
     PlantSquatter(folder / "local.tmp", GetParam(), Outside());
     std::string why;
-    EXPECT_FALSE(CopyLocalFileToUserStorage("Thing.bin", (folder / "local.tmp").string(), "a file of someone else's",
-                                            why));
-    EXPECT_EQ(ReadBytes(folder / "Thing.bin"), "the good file");
+    EXPECT_EQ(CheckLocalCopy((folder / "local.tmp").string(), "the new file", why),
+              GetParam() != Squatter::FolderWithAFile)
+        << why;
+    ExpectOutsideUntouched();
     fs::remove_all(folder / "local.tmp");
+}
+
+// A start removes what an earlier run may have left of its temporaries, if it is a file or a
+// link; anything else is left for the next write there.
+TEST_P(SquatterTest, LeftByAnEarlierRunIsRemovedOnlyWhenItIsAFileOrALink)
+{
+    const bool removed = GetParam() == Squatter::LinkToAFile || GetParam() == Squatter::DanglingLink;
+    PlantSquatter(folder / "Thing.bin.new", GetParam(), Outside());
+    RemoveStaleCommitTemporaries({"Thing.bin"});
+    EXPECT_EQ(fs::exists(fs::symlink_status(folder / "Thing.bin.new")), !removed);
+    ExpectOutsideUntouched();
+    fs::remove_all(folder / "Thing.bin.new");
+
+    PlantSquatter(folder / "local.tmp", GetParam(), Outside());
+    RemoveStaleLocalFile((folder / "local.tmp").string());
+    EXPECT_EQ(fs::exists(fs::symlink_status(folder / "local.tmp")), !removed);
+    ExpectOutsideUntouched();
+    fs::remove_all(folder / "local.tmp");
+}
+
+TEST_F(StorageTest, AFileLeftByAnEarlierRunIsRemoved)
+{
+    WriteBytes(folder / "Thing.bin.new", "half a commit");
+    WriteBytes(folder / "local.tmp", "half a copy");
+    RemoveStaleCommitTemporaries({"Thing.bin"});
+    RemoveStaleLocalFile((folder / "local.tmp").string());
+    EXPECT_FALSE(fs::exists(folder / "Thing.bin.new"));
+    EXPECT_FALSE(fs::exists(folder / "local.tmp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SquatterTest, testing::ValuesIn(AllSquatters),

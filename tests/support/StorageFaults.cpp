@@ -7,17 +7,22 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include "persist/LocalFiles.h"
 #include "persist/Storage.h"
 
 namespace {
@@ -52,7 +57,7 @@ bool SDLCALL FaultyInfo(void* userdata, const char* path, SDL_PathInfo* info)
 
 bool SDLCALL FaultyRead(void* userdata, const char* path, void* destination, Uint64 length)
 {
-    if (ActiveFault == StorageFault::ReadFails) {
+    if (ActiveFault == StorageFault::ReadFails || ActiveFault == StorageFault::ReadAndRenameFail) {
         return SDL_SetError("read failed");
     }
     return SDL_ReadStorageFile(Inner(userdata), path, destination, length);
@@ -70,6 +75,14 @@ bool SDLCALL FaultyWrite(void* userdata, const char* path, const void* source, U
     case StorageFault::WriteLiesWithHalf:
         SDL_WriteStorageFile(Inner(userdata), path, source, length / 2);
         return true;
+    case StorageFault::WriteLiesWithOthers: {
+        std::vector<char> others(static_cast<const char*>(source), static_cast<const char*>(source) + length);
+        if (!others.empty()) {
+            others.back() = char(~others.back());
+        }
+        SDL_WriteStorageFile(Inner(userdata), path, others.data(), length);
+        return true;
+    }
     default:
         break;
     }
@@ -88,7 +101,7 @@ bool SDLCALL FaultyRemove(void* userdata, const char* path)
 
 bool SDLCALL FaultyRename(void* userdata, const char* oldPath, const char* newPath)
 {
-    if (ActiveFault == StorageFault::RenameFails) {
+    if (ActiveFault == StorageFault::RenameFails || ActiveFault == StorageFault::ReadAndRenameFail) {
         return SDL_SetError("rename failed");
     }
     return SDL_RenameStoragePath(Inner(userdata), oldPath, newPath);
@@ -102,6 +115,26 @@ bool SDLCALL FaultyCopy(void* userdata, const char* oldPath, const char* newPath
 Uint64 SDLCALL FaultySpace(void* userdata)
 {
     return SDL_GetStorageSpaceRemaining(Inner(userdata));
+}
+
+bool FaultyLocalWrite(const std::string& path, std::string_view bytes, std::string& why)
+{
+    switch (ActiveFault) {
+    case StorageFault::LocalCopyFails:
+        why = "No space left on device";
+        return false;
+    case StorageFault::LocalCopyComesBackShort:
+        return WriteLocalFile(path, bytes.substr(0, bytes.size() / 2), why);
+    case StorageFault::LocalCopyComesBackOther: {
+        std::string others(bytes);
+        if (!others.empty()) {
+            others.back() = char(~others.back());
+        }
+        return WriteLocalFile(path, others, why);
+    }
+    default:
+        return WriteLocalFile(path, bytes, why);
+    }
 }
 
 SDL_Storage* OpenFaultyStorage()
@@ -136,11 +169,13 @@ ScopedStorageFault::ScopedStorageFault(StorageFault fault)
 {
     ActiveFault = fault;
     SetUserStorageOpener(OpenFaultyStorage);
+    SetLocalFileWriter(FaultyLocalWrite);
 }
 
 ScopedStorageFault::~ScopedStorageFault()
 {
     SetUserStorageOpener(nullptr);
+    SetLocalFileWriter(nullptr);
 }
 
 const char* SquatterName(Squatter squatter)
@@ -282,6 +317,12 @@ void SmallDisk::Fill(uint64_t leaveFree)
     close(fd);
 }
 
+bool SmallDisk::SetReadOnly(bool readOnly)
+{
+    const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+    return mounted_ && mount(nullptr, folder_.c_str(), nullptr, flags, nullptr) == 0;
+}
+
 void SmallDisk::Empty()
 {
     std::error_code ignored;
@@ -308,4 +349,53 @@ FileSizeLimit::~FileSizeLimit()
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     std::signal(SIGXFSZ, previousHandler_);
+}
+
+namespace {
+
+constexpr uint32_t FileAccessOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+// This thread's capabilities; false when they cannot be read.
+bool ThreadCapabilities(__user_cap_data_struct (&data)[2])
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return syscall(SYS_capget, &header, data) == 0;
+}
+
+bool SetThreadCapabilities(__user_cap_data_struct (&data)[2])
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+} // namespace
+
+NoFileAccessOverride::NoFileAccessOverride()
+{
+    __user_cap_data_struct data[2]{};
+    if (!ThreadCapabilities(data)) {
+        why_ = SystemError("capget");
+        return;
+    }
+    savedEffective_ = data[0].effective;
+    if ((savedEffective_ & FileAccessOverrides) == 0) {
+        ok_ = true;
+        return;
+    }
+    data[0].effective &= ~FileAccessOverrides;
+    if (!SetThreadCapabilities(data)) {
+        why_ = SystemError("capset");
+        return;
+    }
+    dropped_ = true;
+    ok_ = true;
+}
+
+NoFileAccessOverride::~NoFileAccessOverride()
+{
+    __user_cap_data_struct data[2]{};
+    if (dropped_ && ThreadCapabilities(data)) {
+        data[0].effective = savedEffective_;
+        SetThreadCapabilities(data);
+    }
 }

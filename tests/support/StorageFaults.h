@@ -1,17 +1,23 @@
 #pragma once
-// Makes the user storage misbehave for one scope, through the storage opener seam, and puts
-// things that are not regular files where the game keeps files of its own.
+// Makes the user storage or the local copies misbehave for one scope, through the storage opener
+// and local writer seams, and puts things that are not regular files where the game keeps files of
+// its own.
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 enum class StorageFault {
-    NeverReady,           // the storage never reports ready
-    WriteStopsHalfway,    // a write stores the first half of its bytes, then fails
-    WriteLiesWithNothing, // a write stores none of its bytes and reports success, as on a full disk
-    WriteLiesWithHalf,    // a write stores the first half of its bytes and reports success
-    RenameFails,          // renaming fails
-    ReadFails,            // reading a file fails
+    NeverReady,              // the storage never reports ready
+    WriteStopsHalfway,       // a write stores the first half of its bytes, then fails
+    WriteLiesWithNothing,    // a write stores none of its bytes and reports success, as on a full disk
+    WriteLiesWithHalf,       // a write stores the first half of its bytes and reports success
+    WriteLiesWithOthers,     // a write stores as many bytes, the last one changed, and reports success
+    RenameFails,             // renaming fails
+    ReadFails,               // reading a file fails
+    ReadAndRenameFail,       // reading a file fails, and so does renaming it
+    LocalCopyFails,          // a local copy cannot be written, as on a full disk or a read-only folder
+    LocalCopyComesBackShort, // a local copy keeps the first half of its bytes, its write reporting success
+    LocalCopyComesBackOther, // a local copy keeps as many bytes, the last one changed
 };
 
 class ScopedStorageFault {
@@ -68,6 +74,8 @@ public:
     // Removes that file: the disk has room again.
     void Empty();
     uint64_t FreeBytes() const;
+    // Mounts the disk read-only, or writable again; false when the machine refused.
+    bool SetReadOnly(bool readOnly);
 
 private:
     std::filesystem::path folder_;
@@ -89,4 +97,24 @@ private:
     bool ok_ = false;
     uint64_t saved_ = 0;
     void (*previousHandler_)(int) = nullptr;
+};
+
+// Takes from this thread, for one scope, the right to open files whatever their mode, so that a
+// file of mode 000 cannot be opened even by root, as for a player. ok() is false, with why(), where
+// the machine does not let it go; a process without that right has nothing to give up.
+class NoFileAccessOverride {
+public:
+    NoFileAccessOverride();
+    ~NoFileAccessOverride();
+    NoFileAccessOverride(const NoFileAccessOverride&) = delete;
+    NoFileAccessOverride& operator=(const NoFileAccessOverride&) = delete;
+
+    bool ok() const { return ok_; }
+    const std::string& why() const { return why_; }
+
+private:
+    bool ok_ = false;
+    bool dropped_ = false;
+    uint32_t savedEffective_ = 0;
+    std::string why_;
 };
