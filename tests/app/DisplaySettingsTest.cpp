@@ -16,17 +16,6 @@
 
 namespace {
 
-SDL_DisplayMode Mode(int w, int h, float rate = 60.0f, int numerator = 0, int denominator = 0)
-{
-    SDL_DisplayMode mode{};
-    mode.w = w;
-    mode.h = h;
-    mode.refresh_rate = rate;
-    mode.refresh_rate_numerator = numerator;
-    mode.refresh_rate_denominator = denominator;
-    return mode;
-}
-
 std::string Sizes(const std::vector<Resolution>& list)
 {
     std::string text;

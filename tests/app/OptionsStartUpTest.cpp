@@ -17,15 +17,6 @@
 
 namespace {
 
-SDL_DisplayMode Mode(int w, int h)
-{
-    SDL_DisplayMode mode{};
-    mode.w = w;
-    mode.h = h;
-    mode.refresh_rate = 60.0f;
-    return mode;
-}
-
 // Config.ini with the graphics section given and a window; every other option at its default.
 std::string WindowedFile(const std::string& width, const std::string& height, const std::string& aspectMode)
 {

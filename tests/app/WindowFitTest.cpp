@@ -99,15 +99,6 @@ struct Screen {
     std::vector<SDL_DisplayMode> modes;
 };
 
-SDL_DisplayMode Mode(int w, int h)
-{
-    SDL_DisplayMode mode{};
-    mode.w = w;
-    mode.h = h;
-    mode.refresh_rate = 60.0f;
-    return mode;
-}
-
 // Widescreen offers the built-in table here: the display lists no size it allows.
 const Screen Screen1024x768 = {"1024x768", {1024, 768}, {1024, 768}, {Mode(1024, 768), Mode(800, 600), Mode(640, 480)}};
 const Screen Screen1280x1024 = {"1280x1024 with a panel",

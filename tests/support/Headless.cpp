@@ -140,3 +140,14 @@ void PushKey(SDL_Scancode scancode)
     event.key.down = true;
     SDL_PushEvent(&event);
 }
+
+SDL_DisplayMode Mode(int w, int h, float rate, int numerator, int denominator)
+{
+    SDL_DisplayMode mode{};
+    mode.w = w;
+    mode.h = h;
+    mode.refresh_rate = rate;
+    mode.refresh_rate_numerator = numerator;
+    mode.refresh_rate_denominator = denominator;
+    return mode;
+}

@@ -16,6 +16,9 @@ std::filesystem::path MakeTemporaryHome();
 // joystick events without window focus.
 void ConfigureHeadlessEnvironment(const std::filesystem::path& home);
 
+// A display mode as a display's list would report it.
+SDL_DisplayMode Mode(int w, int h, float rate = 60.0f, int numerator = 0, int denominator = 0);
+
 // SDL initialised for one scope.
 class SdlSession {
 public:
