@@ -12,12 +12,12 @@
 #include "app/WrapStep.h"
 #include "game/Road.h"
 
-namespace {
-
 bool SameSize(const Resolution& a, const Resolution& b)
 {
     return a.width == b.width && a.height == b.height;
 }
+
+namespace {
 
 bool SameMode(const VideoMode& a, const VideoMode& b)
 {

@@ -23,6 +23,9 @@ void RebuildDisplayModes(Game& game, SDL_Window* window);
 // RebuildDisplayModes over a given list of fullscreen modes, in the display's order.
 void RebuildDisplayModesFrom(Game& game, std::span<const SDL_DisplayMode> modes);
 
+// True when both sizes have the same width and height.
+bool SameSize(const Resolution& a, const Resolution& b);
+
 // The order of the offered sizes: by width, then by height.
 bool ResolutionBefore(const Resolution& a, const Resolution& b);
 

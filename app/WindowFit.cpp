@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -9,11 +10,6 @@
 #include "app/LogicalCanvas.h"
 
 namespace {
-
-bool SameSize(const Resolution& a, const Resolution& b)
-{
-    return a.width == b.width && a.height == b.height;
-}
 
 // The last size of the sorted list that fits: the largest; none when nothing fits.
 std::optional<Resolution> LargestThatFits(const std::vector<Resolution>& sizes, const Resolution& area)
@@ -29,12 +25,7 @@ std::optional<Resolution> LargestThatFits(const std::vector<Resolution>& sizes, 
 
 bool Holds(const std::vector<Resolution>& sizes, const Resolution& size)
 {
-    for (const Resolution& held : sizes) {
-        if (SameSize(held, size)) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(sizes.begin(), sizes.end(), [&](const Resolution& held) { return SameSize(held, size); });
 }
 
 } // namespace

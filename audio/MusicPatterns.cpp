@@ -35,12 +35,12 @@ std::string ResolvePatternPath(const std::string& file)
     return path + file;
 }
 
-// The pattern's audio and its length, or null (logged) for a file that is no regular file, is too
+// The pattern's audio, or null (logged) for a file that is no regular file, is too
 // large, cannot be read as audio, has more channels than the mixer plays or holds no frame of it.
 // bytesLeft is what the files loaded so far left of the budget of all music files (each is kept
 // whole in memory).
 MIX_Audio* LoadPatternAudio(MIX_Mixer* mixer, const MusicPattern& pattern, const std::string& file,
-                            uint64_t& bytesLeft, int64_t& frames)
+                            uint64_t& bytesLeft)
 {
     const char* name = pattern.PatternName.c_str();
     SDL_PathInfo info{};
@@ -78,8 +78,7 @@ MIX_Audio* LoadPatternAudio(MIX_Mixer* mixer, const MusicPattern& pattern, const
         return nullptr;
     }
     // A cut file can open and hold nothing; looped, it would keep the mixer decoding nothing.
-    frames = MIX_GetAudioDuration(audio);
-    if (frames <= 0) {
+    if (MIX_GetAudioDuration(audio) <= 0) {
         SDL_Log("Music pattern '%s' has FileName '%s' without audio frames; skipping", name, file.c_str());
         MIX_DestroyAudio(audio);
         return nullptr;
@@ -155,7 +154,7 @@ bool LoadMusicPatterns(const qorINI::qorINIStream& document, AudioRuntime& audio
             SDL_Log("Music pattern '%s' has unsafe FileName '%s'; skipping", name.c_str(), file.c_str());
             continue;
         }
-        pattern.audio = LoadPatternAudio(audio.mixer, pattern, file, bytesLeft, pattern.frames);
+        pattern.audio = LoadPatternAudio(audio.mixer, pattern, file, bytesLeft);
         if (!pattern.audio) {
             continue;
         }

@@ -22,7 +22,6 @@ struct MusicPattern {
     std::string NextPatternName;
     std::string resolvedPath;
     MIX_Audio* audio = nullptr; // destroyed by the loader before a reload and by ShutdownAudio
-    int64_t frames = 0;         // length the audio announces (a damaged file may decode less)
 };
 
 // What the main thread and the mixer's thread share about the join at the end of a pass. Both

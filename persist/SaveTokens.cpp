@@ -137,11 +137,10 @@ SaveStreamWriter::~SaveStreamWriter()
 
 bool CloseSaveStream(SaveStreamWriter& writer)
 {
+    WritePending(writer);
     if (!writer.file) {
-        WritePending(writer);
         return writer.copy && !writer.failed;
     }
-    WritePending(writer);
     const bool flushed = std::fflush(writer.file) == 0 && !std::ferror(writer.file);
     const bool closed = std::fclose(writer.file) == 0;
     writer.file = nullptr;

@@ -307,7 +307,7 @@ bool RenameInUserStorage(const std::string& from, const std::string& to, std::st
     return true;
 }
 
-void RemoveStaleCommitTemporaries(std::initializer_list<std::string> storageNames)
+void RemoveStaleCommitTemporaries(std::span<const std::string> storageNames)
 {
     SDL_Storage* storage = OpenUserStorage();
     if (!storage) {

@@ -5,7 +5,7 @@
 // transfer is also copied through a local temporary and checked where that works, but a local
 // temporary that cannot be written never costs a file that was read, nor a write.
 #include <cstdint>
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -68,7 +68,7 @@ bool RenameInUserStorage(const std::string& from, const std::string& to, std::st
 // ".new"), when it is a regular file or a link, which goes itself, never what it points at. Other
 // things are left to the next commit of that name. Nothing is waited for: storage that is not
 // ready at once is left as it is.
-void RemoveStaleCommitTemporaries(std::initializer_list<std::string> storageNames);
+void RemoveStaleCommitTemporaries(std::span<const std::string> storageNames);
 
 // Path of the file in the preference folder, or empty text when there is none.
 std::string PrefFilePath(const std::string& fileName);

@@ -3,6 +3,7 @@
 #include <SDL3/SDL.h>
 
 #include <utility>
+#include <vector>
 
 #include "persist/LocalFiles.h"
 
@@ -132,8 +133,11 @@ bool WriteStoredFile(const StoredFile& file, std::string_view meant, std::string
 
 void RemoveStaleStoredFileTemporaries(std::span<const StoredFile> files)
 {
+    std::vector<std::string> committed;
     for (const StoredFile& file : files) {
         RemoveStaleLocalFile(StoredFileTemporary(file));
-        RemoveStaleCommitTemporaries({file.name, BackupName(file)});
+        committed.push_back(file.name);
+        committed.push_back(BackupName(file));
     }
+    RemoveStaleCommitTemporaries(committed);
 }

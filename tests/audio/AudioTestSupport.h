@@ -61,7 +61,6 @@ protected:
             pattern.NextPatternName = name;
             pattern.audio = MIX_CreateSineWaveAudio(audio.mixer, hz, amplitude, ms);
             ASSERT_NE(pattern.audio, nullptr) << SDL_GetError();
-            pattern.frames = MIX_GetAudioDuration(pattern.audio);
             audio.musicPlayer.patterns.push_back(pattern);
             hz += 110;
         }

@@ -220,13 +220,8 @@ protected:
             for (size_t f = 0; f < s.size() / 2; ++f) {
                 s[f * 2] = s[f * 2 + 1] = float(ToneAt(tone, spec_.freq, double(f)));
             }
-            const SDL_AudioSpec raw{SDL_AUDIO_F32, 2, spec_.freq};
-            MusicPattern pattern;
-            pattern.PatternName = tone.name;
-            pattern.NextPatternName = tone.name;
-            pattern.audio = MIX_LoadRawAudio(audio.mixer, s.data(), s.size() * sizeof(float), &raw);
+            const MusicPattern pattern = RawStereoPattern(audio.mixer, tone.name, tone.name, s, spec_.freq);
             ASSERT_NE(pattern.audio, nullptr) << SDL_GetError();
-            pattern.frames = MIX_GetAudioDuration(pattern.audio);
             audio.musicPlayer.patterns.push_back(pattern);
         }
         SetRoles("MENU", "PLAY", "PLAY", "PLAY", "PLAY", "PLAY");
@@ -356,13 +351,12 @@ TEST_F(DiskRecording, PatternThatDecodesShortJoinsItsSuccessorWithoutAGap)
         pattern.resolvedPath = file;
         pattern.audio = MIX_LoadAudio(audio.mixer, file.c_str(), false);
         ASSERT_NE(pattern.audio, nullptr) << SDL_GetError();
-        pattern.frames = MIX_GetAudioDuration(pattern.audio);
         audio.musicPlayer.patterns.push_back(pattern);
     }
     const std::vector<HeardPattern> heard = {Hear(audio.musicPlayer.patterns[0], audio.musicPlayer.Gain()),
                                              Hear(audio.musicPlayer.patterns[1], audio.musicPlayer.Gain())};
     std::filesystem::remove(damaged);
-    ASSERT_LT(int64_t(heard[0].left.size()), audio.musicPlayer.patterns[0].frames)
+    ASSERT_LT(int64_t(heard[0].left.size()), MIX_GetAudioDuration(audio.musicPlayer.patterns[0].audio))
         << "the damaged file decodes shorter than it announces";
     SetRoles("DAMAGED", "DAMAGED", "DAMAGED", "DAMAGED", "DAMAGED", "DAMAGED");
     audio.FadeInMs = 0;

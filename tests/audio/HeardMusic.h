@@ -18,6 +18,18 @@ inline constexpr int16_t SilentBelow = 16;  // about -66 dBFS
 inline constexpr size_t SignatureFrames = 64;
 inline constexpr int SignatureToleranceLsb = 4; // rounding to 16 bits, and 32767 against 32768
 
+// A pattern of interleaved stereo float samples at the rate given; its audio is null on failure.
+inline MusicPattern RawStereoPattern(MIX_Mixer* mixer, const std::string& name, const std::string& next,
+                                     const std::vector<float>& samples, int freq)
+{
+    const SDL_AudioSpec raw{SDL_AUDIO_F32, 2, freq};
+    MusicPattern pattern;
+    pattern.PatternName = name;
+    pattern.NextPatternName = next;
+    pattern.audio = MIX_LoadRawAudio(mixer, samples.data(), samples.size() * sizeof(float), &raw);
+    return pattern;
+}
+
 inline bool Silent(int16_t sample)
 {
     return std::abs(int(sample)) < SilentBelow;

@@ -306,20 +306,15 @@ TEST_F(ScriptedRunRecording, EveryJoinGoesFromTheLastFrameToTheFirstInEveryRole)
     game.audioSettings.SfxEnabled = false;
     ReleaseMusicPatterns(audio.musicPlayer);
     Mark("ramps"); // the shipped title music played until here
-    const SDL_AudioSpec rampSpec{SDL_AUDIO_F32, 2, spec.freq};
     for (int band = 0; band < RampCount; ++band) {
         const Ramp& ramp = Ramps[band];
         std::vector<float> frames(ramp.frames * 2);
         for (size_t f = 0; f < ramp.frames; ++f) {
             frames[f * 2] = frames[f * 2 + 1] = RampLow(band) + RampWidth * float(f) / float(ramp.frames - 1);
         }
-        MusicPattern pattern;
-        pattern.PatternName = ramp.name;
-        pattern.NextPatternName = ramp.next;
-        pattern.audio = MIX_LoadRawAudio(audio.mixer, frames.data(), frames.size() * sizeof(float), &rampSpec);
+        const MusicPattern pattern = RawStereoPattern(audio.mixer, ramp.name, ramp.next, frames, spec.freq);
         ASSERT_NE(pattern.audio, nullptr) << SDL_GetError();
-        pattern.frames = MIX_GetAudioDuration(pattern.audio);
-        ASSERT_EQ(pattern.frames, int64_t(ramp.frames));
+        ASSERT_EQ(MIX_GetAudioDuration(pattern.audio), int64_t(ramp.frames));
         audio.musicPlayer.patterns.push_back(pattern);
     }
     Frame();

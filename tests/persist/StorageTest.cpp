@@ -17,6 +17,9 @@
 
 namespace {
 
+const std::string ThingNames[] = {"Thing.bin"};
+
+
 namespace fs = std::filesystem;
 
 void WriteBytes(const fs::path& path, const std::string& bytes)
@@ -288,7 +291,7 @@ TEST_P(SquatterTest, LeftByAnEarlierRunIsRemovedOnlyWhenItIsAFileOrALink)
 {
     const bool removed = GetParam() == Squatter::LinkToAFile || GetParam() == Squatter::DanglingLink;
     PlantSquatter(folder / "Thing.bin.new", GetParam(), Outside());
-    RemoveStaleCommitTemporaries({"Thing.bin"});
+    RemoveStaleCommitTemporaries(ThingNames);
     EXPECT_EQ(fs::exists(fs::symlink_status(folder / "Thing.bin.new")), !removed);
     ExpectOutsideUntouched();
     fs::remove_all(folder / "Thing.bin.new");
@@ -304,7 +307,7 @@ TEST_F(StorageTest, AFileLeftByAnEarlierRunIsRemoved)
 {
     WriteBytes(folder / "Thing.bin.new", "half a commit");
     WriteBytes(folder / "local.tmp", "half a copy");
-    RemoveStaleCommitTemporaries({"Thing.bin"});
+    RemoveStaleCommitTemporaries(ThingNames);
     RemoveStaleLocalFile((folder / "local.tmp").string());
     EXPECT_FALSE(fs::exists(folder / "Thing.bin.new"));
     EXPECT_FALSE(fs::exists(folder / "local.tmp"));
